@@ -1,0 +1,27 @@
+# Thin wrapper over CMake: `make play`, `make test`, `make bench`.
+BUILD ?= build
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: play test bench build asan clean
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	./$(BUILD)/kingfisher
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+asan:
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+bench: build
+	python3 bench/bench.py ./$(BUILD)/kingfisher
+
+clean:
+	rm -rf $(BUILD) build-asan

@@ -1,0 +1,37 @@
+// The console operations every screen of the game is built from.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/terminal.h"
+
+namespace kf {
+
+// Text in an attribute; `say` ends the line.
+void put(Terminal& console, Attr attribute, std::string_view text);
+void say(Terminal& console, Attr attribute, std::string_view text);
+
+void colorclear(Terminal& console);  // attribute 0x7, the default
+void pause();                        // wait for one key press, print nothing
+void wait(double seconds);           // whole milliseconds, cut towards zero
+void cls();                          // clear the screen, cursor home
+void qd(Terminal& window);           // the "not built yet" notice
+void logo(Terminal& console);        // the coloured title line
+
+// Chord tests: Ctrl first, then the letter, both down at this moment.
+bool Ctrl_E();
+bool exit();  // Ctrl+Z, the leave and skip chord; ends nothing by itself
+bool GUN_W();
+bool GUN_A();
+bool GUN_S();
+bool GUN_D();
+
+// The coin reward line; adds the amount to `coin`.
+void get_coin(Terminal& console, int amount);
+
+// The story printer: 30 ms per code-page byte, a blank ends the line, "*"
+// pauses two seconds, Ctrl+Z cuts the rest.
+void print(std::string text, Terminal& console);
+
+}  // namespace kf

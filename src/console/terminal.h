@@ -1,0 +1,89 @@
+// The one seam between the game and the platform. Every effect the game has on
+// the outside world (text, colour, clearing, cursor, keys, time, typed input,
+// notices, the browser and the feed fetch) goes through a Terminal. There are
+// three of them: the POSIX terminal, the Windows console and the scripted
+// terminal of the tests; one is picked at start-up and made active.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kf {
+
+// A Windows console text attribute: 0x1 blue, 0x2 green, 0x4 red, 0x8 intensity.
+using Attr = std::uint16_t;
+
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::milliseconds;
+
+// Virtual-key codes as the game tests them: capital ASCII for letters, the
+// digit row as ASCII digits, 0x11 for either Ctrl key. The numeric keypad has
+// codes of its own (0x60-0x69) and is never a digit-row key.
+namespace vk {
+constexpr int control = 0x11;
+constexpr int numpad0 = 0x60;
+constexpr int digit(int d) { return 0x30 + d; }
+constexpr int letter(char upper) { return static_cast<unsigned char>(upper); }
+}  // namespace vk
+
+// Thrown to end the game: end of input at a prompt or script (status 0), the
+// fatal save-code error (status 1). `main` catches it after the terminal has
+// unwound, so every way out restores the terminal.
+struct GameEnd {
+    int status = 0;
+};
+
+class Terminal {
+public:
+    virtual ~Terminal() = default;
+
+    // Output. Text is UTF-8; the backend converts it for the device.
+    virtual void set_attribute(Attr attribute) = 0;
+    virtual void write(std::string_view text) = 0;
+    virtual void clear() = 0;  // clear the screen, cursor home
+    virtual void show_cursor(bool visible) = 0;
+
+    // Keys. wait_key blocks until one key press and consumes it; key_down
+    // tells whether a key is held at this moment.
+    virtual void wait_key() = 0;
+    virtual bool key_down(int virtual_key) = 0;
+
+    // Time. sleep_until is how paced output keeps to its deadlines.
+    virtual Clock::time_point now() = 0;
+    virtual void sleep_until(Clock::time_point deadline) = 0;
+    void sleep(Millis duration) { sleep_until(now() + duration); }
+
+    // Typed input: one line typed with echo, without its line end; nullopt
+    // when input has ended.
+    virtual std::optional<std::string> read_line() = 0;
+
+    // A modal notice with a caption; returns when the player dismisses it.
+    virtual void message_box(std::string_view text, std::string_view caption) = 0;
+    // Opens an address in the browser without waiting for it.
+    virtual void open_address(const std::string& address) = 0;
+    // Fetches an address into a file, blocking until done or timed out.
+    // Returns false on any failure; the file may then be missing or empty.
+    virtual bool fetch(const std::string& address, const std::string& file) = 0;
+
+    // Whitespace-delimited words and integers over the typed lines, read as a
+    // C++ stream reads them: words left on a line stay for the next read.
+    // Both throw GameEnd when input ends.
+    std::string read_word();
+    // A word that is no number gives 0 and drops the rest of its line.
+    int read_int();
+
+private:
+    bool fill_pending();  // reads lines until some non-blank text is pending
+    std::string pending_;
+};
+
+// The terminal chosen at start-up; screens that take no console handle reach
+// the platform through it.
+Terminal& active_terminal();
+// Makes a terminal active and returns the one that was.
+Terminal* set_active_terminal(Terminal* terminal);
+
+}  // namespace kf

@@ -1,0 +1,39 @@
+#include "console/text.h"
+
+namespace kf::text {
+namespace {
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+std::size_t expected_length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+}  // namespace
+
+std::size_t char_length(std::string_view text, std::size_t at) {
+    const std::size_t length = expected_length(static_cast<unsigned char>(text[at]));
+    if (at + length > text.size()) return 1;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (!is_continuation(static_cast<unsigned char>(text[at + i]))) return 1;
+    }
+    return length;
+}
+
+char32_t decode(std::string_view text, std::size_t at) {
+    const std::size_t length = char_length(text, at);
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (length == 1) return lead;
+    static constexpr unsigned char lead_mask[] = {0, 0, 0x1F, 0x0F, 0x07};
+    char32_t code = lead & lead_mask[length];
+    for (std::size_t i = 1; i < length; ++i) {
+        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    }
+    return code;
+}
+
+}  // namespace kf::text

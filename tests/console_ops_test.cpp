@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "console/ops.h"
+#include "shell/state.h"
+#include "support/scripted_terminal.h"
+
+namespace kf {
+namespace {
+
+using test::Keys;
+using test::ColourRun;
+using test::ScriptedTerminal;
+
+class ConsoleOps : public ::testing::Test {
+protected:
+    void SetUp() override { reset_state(); }
+    ScriptedTerminal term;
+};
+
+TEST_F(ConsoleOps, StoryOfNothingSetsColoursAndEndsTheLine) {
+    print("", term);
+    EXPECT_EQ(term.output(), "\n");
+    EXPECT_EQ(term.attribute(), 0x7);
+    EXPECT_TRUE(term.sleeps().empty());
+}
+
+TEST_F(ConsoleOps, StoryBlankStartsANewLineAndEveryByteTakesAStep) {
+    print("a b", term);
+    EXPECT_EQ(term.output(), "a\nb\n");
+    EXPECT_EQ(term.total_slept(), Millis(90));
+    EXPECT_EQ(term.runs().front().attribute, 0xD);
+}
+
+TEST_F(ConsoleOps, StoryDoubleByteGlyphTakesTwoStepsAndIsWrittenWhole) {
+    print("我a", term);
+    EXPECT_EQ(term.sleeps(), (std::vector<Millis>{Millis(30), Millis(30), Millis(30)}));
+    EXPECT_EQ(term.lines(), (std::vector<std::string>{"我a"}));
+    EXPECT_EQ(term.attribute_of("我"), 0xD);
+}
+
+TEST_F(ConsoleOps, StoryStarPausesTwoSecondsAndIsNeverShown) {
+    print("a*b", term);
+    EXPECT_EQ(term.output(), "ab\n");
+    EXPECT_EQ(term.total_slept(), Millis(2090));
+}
+
+TEST_F(ConsoleOps, CtrlZHeldAtTheStartLetsOneByteThrough) {
+    term.press("^Z");
+    pause();
+    print("abc", term);
+    EXPECT_EQ(term.output(), "a\n");
+    EXPECT_EQ(term.attribute(), 0x7);
+    EXPECT_EQ(term.total_slept(), Millis(30));
+}
+
+TEST_F(ConsoleOps, CtrlZCutsBetweenTheHalvesOfAGlyph) {
+    term.press("", {{Millis(40), Keys::of("^Z")}});
+    pause();
+    print("我们", term);
+    EXPECT_EQ(term.output(), "我\n");
+    EXPECT_EQ(term.total_slept(), Millis(60));
+}
+
+TEST_F(ConsoleOps, CtrlZDuringAStarPauseActsAfterThePauseAndItsStep) {
+    term.press("", {{Millis(500), Keys::of("^Z")}});
+    pause();
+    print("*ab", term);
+    EXPECT_EQ(term.output(), "\n");
+    EXPECT_EQ(term.total_slept(), Millis(2030));
+}
+
+TEST_F(ConsoleOps, StoryIsPacedByDeadline) {
+    // Each step's deadline is counted from the start, so the sleeps add up
+    // to exactly the steps taken.
+    print("一二三四五", term);
+    EXPECT_EQ(term.now() - term.start(), Millis(300));
+}
+
+struct ChordCase {
+    const char* held;
+    bool (*test)();
+    bool expected;
+};
+
+TEST_F(ConsoleOps, ChordsNeedCtrlAndTheirLetter) {
+    const ChordCase cases[] = {
+        {"^Z", &kf::exit, true},  {"Z", &kf::exit, false},   {"^", &kf::exit, false},
+        {"^E", &Ctrl_E, true},    {"E", &Ctrl_E, false},     {"^W", &GUN_W, true},
+        {"^A", &GUN_A, true},     {"^S", &GUN_S, true},      {"^D", &GUN_D, true},
+        {"^D", &GUN_S, false},    {"^ZE", &Ctrl_E, true},    {"^Z", &Ctrl_E, false},
+    };
+    for (const ChordCase& chord : cases) {
+        term.press(chord.held);
+        pause();
+        EXPECT_EQ(chord.test(), chord.expected) << chord.held;
+    }
+}
+
+TEST_F(ConsoleOps, AChordReleasedDuringASleepIsMissed) {
+    term.press("^Z", {{Millis(10), Keys{}}});
+    pause();
+    wait(0.03);
+    EXPECT_FALSE(kf::exit());
+}
+
+TEST_F(ConsoleOps, WaitSleepsWholeMilliseconds) {
+    wait(1);
+    wait(3);
+    wait(0.03);
+    wait(2);
+    EXPECT_EQ(term.sleeps(),
+              (std::vector<Millis>{Millis(1000), Millis(3000), Millis(30), Millis(2000)}));
+}
+
+TEST_F(ConsoleOps, CoinRewardAddsAndLeavesItsColour) {
+    coin = 40;
+    get_coin(term, 10);
+    EXPECT_EQ(coin, 50);
+    EXPECT_EQ(term.attribute(), 0x6);
+    EXPECT_EQ(term.output(), "\n恭喜获得:[金币]x10\n");
+    EXPECT_EQ(term.attribute_of("恭喜获得:[金币]x10"), 0x6);
+}
+
+TEST_F(ConsoleOps, LogoPaintsEachGlyphInItsColour) {
+    logo(term);
+    const std::vector<ColourRun> expected{{0xE, "新"}, {0x7, "·"}, {0x4, "翠"}, {0x6, "鸟"},
+                                    {0x2, "迷"}, {0x1, "途"}, {0x5, "记\n"}};
+    EXPECT_EQ(term.runs(), expected);
+    EXPECT_EQ(term.attribute(), 0x7);
+}
+
+TEST_F(ConsoleOps, ClearEmptiesTheScreenAndNoticeIsShown) {
+    say(term, 0xA, "hello");
+    cls();
+    EXPECT_EQ(term.screen(), "");
+    EXPECT_EQ(term.clears(), 1);
+    qd(term);
+    ASSERT_EQ(term.notices().size(), 1u);
+    EXPECT_EQ(term.notices()[0].second, "敬请期待");
+}
+
+TEST_F(ConsoleOps, PauseConsumesOnePressAndTheScriptEnds) {
+    term.press("A").press("B");
+    pause();
+    EXPECT_TRUE(term.key_down('A'));
+    pause();
+    EXPECT_TRUE(term.key_down('B'));
+    EXPECT_FALSE(term.key_down('A'));
+    EXPECT_THROW(pause(), test::ScriptExhausted);
+}
+
+}  // namespace
+}  // namespace kf

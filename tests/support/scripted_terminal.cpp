@@ -1,0 +1,198 @@
+#include "support/scripted_terminal.h"
+
+#include <algorithm>
+
+#include "console/text.h"
+
+namespace kf::test {
+
+Keys::Keys(std::initializer_list<int> codes) {
+    for (int code : codes) bits_.set(static_cast<std::size_t>(code));
+}
+
+Keys Keys::of(std::string_view spelled) {
+    Keys keys;
+    for (char ch : spelled) {
+        keys.bits_.set(ch == '^' ? vk::control : static_cast<unsigned char>(ch));
+    }
+    return keys;
+}
+
+Keys Keys::operator|(const Keys& other) const {
+    Keys both = *this;
+    both.bits_ |= other.bits_;
+    return both;
+}
+
+ScriptedTerminal::ScriptedTerminal() : start_(Clock::time_point{} + std::chrono::hours(1)) {
+    now_ = start_;
+    rows_.emplace_back(width);
+    previous_active_ = set_active_terminal(this);
+}
+
+ScriptedTerminal::~ScriptedTerminal() { set_active_terminal(previous_active_); }
+
+ScriptedTerminal& ScriptedTerminal::press(std::string_view spelled,
+                                          std::vector<std::pair<Millis, Keys>> then) {
+    return press(Press{Keys::of(spelled), std::move(then)});
+}
+
+ScriptedTerminal& ScriptedTerminal::press(Press press) {
+    presses_.push_back(std::move(press));
+    return *this;
+}
+
+ScriptedTerminal& ScriptedTerminal::type(std::string line) {
+    typed_.push_back(std::move(line));
+    return *this;
+}
+
+void ScriptedTerminal::set_attribute(Attr attribute) { attribute_ = attribute; }
+
+void ScriptedTerminal::write(std::string_view text) {
+    if (text.empty()) return;
+    if (runs_.size() > runs_at_clear_ && runs_.back().attribute == attribute_) {
+        runs_.back().text.append(text);
+    } else {
+        runs_.push_back(ColourRun{attribute_, std::string(text)});
+    }
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = text::char_length(text, at);
+        put_character(text.substr(at, length));
+        at += length;
+    }
+}
+
+void ScriptedTerminal::put_character(std::string_view character) {
+    if (character == "\n") {
+        ++row_;
+        column_ = 0;
+    } else if (character == "\r") {
+        column_ = 0;
+    } else {
+        const int span = text::columns(character);
+        if (column_ + span > width) {
+            ++row_;
+            column_ = 0;
+        }
+        while (static_cast<int>(rows_.size()) <= row_) rows_.emplace_back(width);
+        rows_[row_][column_] = Cell{std::string(character), attribute_};
+        if (span == 2) rows_[row_][column_ + 1] = Cell{"", attribute_};
+        column_ += span;
+    }
+    while (static_cast<int>(rows_.size()) <= row_) rows_.emplace_back(width);
+}
+
+void ScriptedTerminal::clear() {
+    rows_.assign(1, std::vector<Cell>(width));
+    row_ = column_ = 0;
+    ++clears_;
+    runs_at_clear_ = runs_.size();
+}
+
+void ScriptedTerminal::wait_key() {
+    if (presses_.empty()) throw ScriptExhausted{};
+    Press next = std::move(presses_.front());
+    presses_.pop_front();
+    held_ = next.held;
+    changes_.clear();
+    for (const auto& [after, keys] : next.then) changes_.emplace_back(now_ + after, keys);
+}
+
+void ScriptedTerminal::apply_due_changes() {
+    while (!changes_.empty() && changes_.front().first <= now_) {
+        held_ = changes_.front().second;
+        changes_.erase(changes_.begin());
+    }
+}
+
+bool ScriptedTerminal::key_down(int virtual_key) {
+    apply_due_changes();
+    return held_.has(virtual_key);
+}
+
+void ScriptedTerminal::sleep_until(Clock::time_point deadline) {
+    const Clock::time_point until = std::max(deadline, now_);
+    sleeps_.push_back(std::chrono::duration_cast<Millis>(until - now_));
+    now_ = until;
+}
+
+Millis ScriptedTerminal::total_slept() const {
+    Millis total{0};
+    for (Millis slept : sleeps_) total += slept;
+    return total;
+}
+
+std::optional<std::string> ScriptedTerminal::read_line() {
+    if (typed_.empty()) return std::nullopt;
+    std::string line = std::move(typed_.front());
+    typed_.pop_front();
+    write(line);  // the console echoes what the player types
+    write("\n");
+    return line;
+}
+
+void ScriptedTerminal::message_box(std::string_view text, std::string_view caption) {
+    notices_.emplace_back(std::string(text), std::string(caption));
+}
+
+bool ScriptedTerminal::fetch(const std::string& address, const std::string& file) {
+    fetched.push_back(address);
+    return on_fetch ? on_fetch(address, file) : false;
+}
+
+std::vector<std::string> ScriptedTerminal::lines() const {
+    std::vector<std::string> result;
+    for (const auto& cells : rows_) {
+        std::string line;
+        for (const Cell& cell : cells) line += cell.glyph;
+        line.erase(line.find_last_not_of(' ') + 1);
+        result.push_back(std::move(line));
+    }
+    while (!result.empty() && result.back().empty()) result.pop_back();
+    return result;
+}
+
+std::string ScriptedTerminal::screen() const {
+    std::string joined;
+    for (const std::string& line : lines()) joined += line + "\n";
+    return joined;
+}
+
+bool ScriptedTerminal::shows(std::string_view needle) const {
+    return screen().find(needle) != std::string::npos;
+}
+
+std::optional<Attr> ScriptedTerminal::attribute_of(std::string_view needle) const {
+    for (const auto& cells : rows_) {
+        // Search the row's glyphs, keeping the cell each byte came from.
+        std::string line;
+        std::vector<std::size_t> cell_of_byte;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            line += cells[i].glyph;
+            cell_of_byte.resize(line.size(), i);
+        }
+        const std::size_t found = line.find(needle);
+        if (found == std::string::npos) continue;
+        const std::size_t first = cell_of_byte[found];
+        const std::size_t last = cell_of_byte[found + needle.size() - 1];
+        const Attr attribute = cells[first].attribute;
+        for (std::size_t i = first; i <= last; ++i) {
+            if (cells[i].attribute != attribute) return std::nullopt;
+        }
+        return attribute;
+    }
+    return std::nullopt;
+}
+
+std::string ScriptedTerminal::output() const {
+    std::string all;
+    for (const ColourRun& run : runs_) all += run.text;
+    return all;
+}
+
+std::vector<ColourRun> ScriptedTerminal::runs_since_clear() const {
+    return {runs_.begin() + static_cast<std::ptrdiff_t>(runs_at_clear_), runs_.end()};
+}
+
+}  // namespace kf::test

@@ -1,0 +1,136 @@
+// The scripted terminal: plays a screen by a script of key presses and typed
+// lines on a virtual clock, and keeps a model of what the player sees.
+#pragma once
+
+#include <bitset>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/terminal.h"
+
+namespace kf::test {
+
+// A set of virtual keys held together.
+class Keys {
+public:
+    Keys() = default;
+    Keys(std::initializer_list<int> codes);
+    // "DS" holds D and S; "^Z" holds Ctrl and Z; digits are the digit row.
+    static Keys of(std::string_view spelled);
+    Keys operator|(const Keys& other) const;
+    bool has(int code) const { return code >= 0 && code < 256 && bits_[code]; }
+    bool empty() const { return bits_.none(); }
+
+private:
+    std::bitset<256> bits_;
+};
+
+// One key press of the script: the keys held when the wait ends, and later
+// changes to the held set at times counted from that moment.
+struct Press {
+    Keys held;
+    std::vector<std::pair<Millis, Keys>> then;
+};
+
+struct Cell {
+    std::string glyph = " ";  // one character; "" for the right half of a wide one
+    Attr attribute = 0x7;
+};
+
+// A run of text written in one attribute.
+struct ColourRun {
+    Attr attribute;
+    std::string text;
+    bool operator==(const ColourRun&) const = default;
+};
+
+// Thrown by wait_key when the script has no press left: the screen under test
+// would have gone on waiting.
+struct ScriptExhausted {};
+
+class ScriptedTerminal : public Terminal {
+public:
+    static constexpr int width = 120;
+
+    ScriptedTerminal();
+    ~ScriptedTerminal() override;
+
+    // The script.
+    ScriptedTerminal& press(std::string_view spelled, std::vector<std::pair<Millis, Keys>> then = {});
+    ScriptedTerminal& press(Press press);
+    ScriptedTerminal& type(std::string line);
+    // Keys held from now on, without a press (polled screens).
+    void hold(Keys keys) { held_ = keys; }
+    std::size_t presses_left() const { return presses_.size(); }
+
+    // What the player sees now: screen rows without trailing blanks.
+    std::vector<std::string> lines() const;
+    std::string screen() const;  // the rows joined by line breaks
+    bool shows(std::string_view needle) const;
+    // The attribute of the first place the needle stands on screen, when all
+    // its cells share one.
+    std::optional<Attr> attribute_of(std::string_view needle) const;
+    // Everything written since the start, in colour runs, clears included.
+    const std::vector<ColourRun>& runs() const { return runs_; }
+    std::string output() const;  // all text written since the start
+    // Colour runs since the last clear.
+    std::vector<ColourRun> runs_since_clear() const;
+
+    const std::vector<Millis>& sleeps() const { return sleeps_; }
+    Millis total_slept() const;
+    Clock::time_point start() const { return start_; }
+    int clears() const { return clears_; }
+    Attr attribute() const { return attribute_; }
+    bool cursor_visible() const { return cursor_visible_; }
+    const std::vector<std::pair<std::string, std::string>>& notices() const { return notices_; }
+    const std::vector<std::string>& opened() const { return opened_; }
+    std::function<bool(const std::string& address, const std::string& file)> on_fetch;
+    std::vector<std::string> fetched;
+
+    // Terminal
+    void set_attribute(Attr attribute) override;
+    void write(std::string_view text) override;
+    void clear() override;
+    void show_cursor(bool visible) override { cursor_visible_ = visible; }
+    void wait_key() override;
+    bool key_down(int virtual_key) override;
+    Clock::time_point now() override { return now_; }
+    void sleep_until(Clock::time_point deadline) override;
+    std::optional<std::string> read_line() override;
+    void message_box(std::string_view text, std::string_view caption) override;
+    void open_address(const std::string& address) override { opened_.push_back(address); }
+    bool fetch(const std::string& address, const std::string& file) override;
+
+private:
+    void put_character(std::string_view character);
+    void apply_due_changes();
+
+    std::deque<Press> presses_;
+    std::deque<std::string> typed_;
+    Keys held_;
+    std::vector<std::pair<Clock::time_point, Keys>> changes_;
+
+    std::vector<std::vector<Cell>> rows_;
+    int row_ = 0;
+    int column_ = 0;
+    Attr attribute_ = 0x7;
+    std::vector<ColourRun> runs_;
+    std::size_t runs_at_clear_ = 0;
+
+    Clock::time_point start_;
+    Clock::time_point now_;
+    std::vector<Millis> sleeps_;
+    int clears_ = 0;
+    bool cursor_visible_ = true;
+    std::vector<std::pair<std::string, std::string>> notices_;
+    std::vector<std::string> opened_;
+    Terminal* previous_active_ = nullptr;
+};
+
+}  // namespace kf::test
