@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "console/platform.h"
+#include "console/posix/spawn.h"
 
 namespace kf {
 namespace {
@@ -62,8 +63,11 @@ public:
         write(std::string(caption) + ": " + std::string(text) + "\n");
         wait_key();
     }
-    void open_address(const std::string&) override {}
-    bool fetch(const std::string&, const std::string&) override { return false; }
+    void open_address(const std::string& address) override { posix::open_with_desktop(address); }
+    bool fetch(const std::string& address, const std::string& file) override {
+        flush();
+        return posix::fetch_with_curl(address, file, Millis(5000));
+    }
 
 private:
     void flush() {

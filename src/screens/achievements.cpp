@@ -1,0 +1,8 @@
+#include "screens/screens.h"
+
+namespace kf {
+
+// Not built yet: the main menu only draws itself again.
+void atimet(Terminal&) {}
+
+}  // namespace kf

@@ -1,0 +1,77 @@
+"""The real binary in a real terminal: tmux runs it in a pseudo-terminal and
+renders what it writes, so a test reads the screen as a player would.
+
+The binary runs inside a small shell wrapper that records the terminal modes
+(stty -g) before and after, and its exit status, in the work folder."""
+
+import os
+import shlex
+import subprocess
+import tempfile
+import time
+import uuid
+
+
+class TmuxTerminal:
+    def __init__(self, binary, cwd=None, width=120, height=40, env=None):
+        self.cwd = cwd or tempfile.mkdtemp(prefix="kf-e2e-")
+        self.socket = "kf-" + uuid.uuid4().hex[:12]
+        self.records = tempfile.mkdtemp(prefix="kf-rec-")
+        wrapper = (
+            "stty -g > {r}/before; {b}; echo $? > {r}/status.tmp; "
+            "stty -g > {r}/after; mv {r}/status.tmp {r}/status; sleep 30"
+        ).format(r=shlex.quote(self.records), b=shlex.quote(os.path.abspath(binary)))
+        environment = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        environment.update(env or {})
+        self._tmux("new-session", "-d", "-s", "kf", "-x", str(width), "-y", str(height),
+                   "-c", self.cwd, "sh", "-c", wrapper, env=environment)
+
+    def _tmux(self, *args, env=None):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                              check=True, capture_output=True, text=True, env=env).stdout
+
+    def type(self, text):
+        """Types the characters literally."""
+        self._tmux("send-keys", "-t", "kf", "-l", text)
+
+    def key(self, *names):
+        """Sends tmux key names: Enter, C-z, Escape ..."""
+        self._tmux("send-keys", "-t", "kf", *names)
+
+    def screen(self, colours=False):
+        args = ["capture-pane", "-p", "-t", "kf"] + (["-e"] if colours else [])
+        return self._tmux(*args)
+
+    def wait_for(self, text, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            shown = self.screen()
+            if text in shown:
+                return shown
+            time.sleep(0.02)
+        raise AssertionError("never saw %r; the screen shows:\n%s" % (text, self.screen()))
+
+    def wait_exit(self, timeout=5.0):
+        """The binary's exit status once it has ended."""
+        path = os.path.join(self.records, "status")
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if os.path.exists(path):
+                with open(path) as f:
+                    return int(f.read().strip())
+            time.sleep(0.02)
+        raise AssertionError("the game did not end; the screen shows:\n" + self.screen())
+
+    def modes_restored(self):
+        with open(os.path.join(self.records, "before")) as b, \
+                open(os.path.join(self.records, "after")) as a:
+            return b.read() == a.read()
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
