@@ -95,6 +95,13 @@ bool output(const std::string& code) {
     return true;
 }
 
+bool save_or_warn(const std::string& code, Terminal& console) {
+    if (output(code)) return true;
+    say(console, 0xC, "存档失败,无法写入./file/userdata.txt,请记下你的存档码:" + code);
+    colorclear(console);
+    return false;
+}
+
 int in_coin(std::string_view code) {
     const std::size_t index = C_O_I_N.find(at_position(code, 0));
     return index == std::string::npos ? 0 : static_cast<int>(index) * 10;

@@ -26,6 +26,11 @@ std::string out(int coins, int chapter1, int chapter2, const int* achievements,
 // when it is missing. Returns false when the file could not be written.
 bool output(const std::string& code);
 
+// Writes the code to the save file; when that fails, says so on the console
+// in red with the code, so that the player can note it. Returns whether the
+// code was written.
+bool save_or_warn(const std::string& code, Terminal& console);
+
 // Coins of position 0: 10 x the symbol's index, 0 for an unknown symbol.
 int in_coin(std::string_view code);
 
