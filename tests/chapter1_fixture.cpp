@@ -1,0 +1,95 @@
+#include "chapter1_fixture.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "shell/savecode.h"
+#include "shell/state.h"
+
+namespace kf::test {
+namespace {
+
+constexpr int screen_rows_searched = 40;
+
+}  // namespace
+
+void press_route(ScriptedTerminal& term, std::string_view route) {
+    for (std::size_t at = 0; at < route.size(); ++at) {
+        if (route[at] == '.') {
+            term.press("");
+        } else if (route[at] == '[') {
+            const std::size_t close = route.find(']', at);
+            term.press(route.substr(at + 1, close - at - 1));
+            at = close;
+        } else {
+            term.press(route.substr(at, 1));
+        }
+    }
+}
+
+Playground::Playground() {
+    reset_state();
+    previous_directory_ = std::filesystem::current_path();
+    std::random_device random;
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("kf_chapter1_" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(directory_);
+    std::filesystem::current_path(directory_);
+}
+
+Playground::~Playground() {
+    std::filesystem::current_path(previous_directory_);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+bool Playground::play(void (*screen)(Terminal&), std::string_view route) {
+    press_route(term, route);
+    try {
+        screen(term);
+    } catch (const ScriptExhausted&) {
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> Playground::saved() const {
+    std::ifstream file(save_file_path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+bool Playground::typed(std::string_view story) const {
+    std::string shown(story);
+    for (char& ch : shown) {
+        if (ch == ' ') ch = '\n';
+    }
+    return term.output().find(shown) != std::string::npos;
+}
+
+int Playground::grid_top() const {
+    for (int row = 0; row < screen_rows_searched; ++row) {
+        if (term.cell_at(row, 0).glyph == "墙") return row;
+    }
+    return -1;
+}
+
+std::optional<Pos> Playground::player() const {
+    const int top = grid_top();
+    if (top < 0) return std::nullopt;
+    for (int row = top; row < screen_rows_searched; ++row) {
+        for (int column = 0; column < ScriptedTerminal::width; column += 2) {
+            if (term.cell_at(row, column).glyph == "我") return Pos{row - top, column / 2};
+        }
+    }
+    return std::nullopt;
+}
+
+Cell Playground::cell(Pos place) const {
+    return term.cell_at(grid_top() + place.row, place.column * 2);
+}
+
+}  // namespace kf::test
