@@ -11,8 +11,17 @@ namespace kf::test {
 namespace {
 
 constexpr int screen_rows_searched = 40;
+constexpr std::string_view reward = "恭喜获得:[金币]x10";
 
 }  // namespace
+
+void PrintTo(const Way& way, std::ostream* os) {
+    *os << way.name;
+}
+
+std::string way_name(const ::testing::TestParamInfo<Way>& info) {
+    return info.param.name;
+}
 
 void press_route(ScriptedTerminal& term, std::string_view route) {
     for (std::size_t at = 0; at < route.size(); ++at) {
@@ -68,6 +77,32 @@ bool Playground::typed(std::string_view story) const {
         if (ch == ' ') ch = '\n';
     }
     return term.output().find(shown) != std::string::npos;
+}
+
+void Playground::expect_paid(int coins, int passed, std::string_view code) const {
+    EXPECT_EQ(term.attribute_of(reward), 0x6);
+    EXPECT_EQ(coin, coins);
+    EXPECT_EQ(cs[1], passed);
+    EXPECT_EQ(saved(), code);
+}
+
+void Playground::expect_way_end(const Way& way, int level, std::string_view fail_closing,
+                                std::string_view code) const {
+    EXPECT_EQ(term.presses_left(), 0U);
+    EXPECT_TRUE(typed(way.ending));
+    if (way.won) {
+        expect_paid(10 * level, level, code);
+    } else {
+        EXPECT_TRUE(term.shows(fail_closing));
+        expect_unpaid(10 * (level - 1), level - 1);
+    }
+}
+
+void Playground::expect_unpaid(int coins, int passed) const {
+    EXPECT_FALSE(term.shows(reward));
+    EXPECT_EQ(coin, coins);
+    EXPECT_EQ(cs[1], passed);
+    EXPECT_EQ(saved(), std::nullopt);
 }
 
 int Playground::grid_top() const {

@@ -10,6 +10,8 @@
 namespace kf {
 namespace {
 
+using test::Way;
+
 constexpr std::string_view intro =
     "你重重摔落在地上,你环顾四周,发现自己身处在一个黑暗且潮湿的通道中 "
     "你不禁联想到这几天电视播报的人口失踪案件,警方目前没有找到任何线索 "
@@ -31,7 +33,6 @@ constexpr std::string_view fail_subdued_key =
     "原来这把钥匙是门失散多年的哥哥,他以为是你绑架了他 通关失败";
 constexpr std::string_view hint_key_hidden = "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!";
 constexpr std::string_view fail_closing = "按任意键返回首页";
-constexpr std::string_view reward = "恭喜获得:[金币]x10";
 
 // Routes between the places of the key chase.
 const std::string start_to_door = "SSSDDDDDSDDSSAAASAAAA";
@@ -45,39 +46,14 @@ const std::string kick = "SAAAA";  // from (7, 5) along row 8
 
 class Level1 : public ::testing::Test, protected test::Playground {};
 
-struct Way {
-    const char* name;
-    int difficulty;
-    std::string route;  // after the intro's wait, up to the last wait
-    std::string_view ending;
-    bool won;
-};
-
-void PrintTo(const Way& way, std::ostream* os) {
-    *os << way.name;
-}
-
 class Level1Way : public ::testing::TestWithParam<Way>, protected test::Playground {};
 
 TEST_P(Level1Way, EndsWithItsTextAndOnlyAWinPays) {
     const Way& way = GetParam();
     c[1] = way.difficulty;
     ASSERT_TRUE(play(case1, "." + way.route + "."));
-    EXPECT_EQ(term.presses_left(), 0U);
     EXPECT_TRUE(typed(std::string(intro) + " 按任意键继续游戏"));
-    EXPECT_TRUE(typed(way.ending));
-    if (way.won) {
-        EXPECT_EQ(term.attribute_of(reward), 0x6);
-        EXPECT_EQ(coin, 10);
-        EXPECT_EQ(cs[1], 1);
-        EXPECT_EQ(saved(), "Ba000");
-    } else {
-        EXPECT_TRUE(term.shows(fail_closing));
-        EXPECT_FALSE(term.shows(reward));
-        EXPECT_EQ(coin, 0);
-        EXPECT_EQ(cs[1], 0);
-        EXPECT_EQ(saved(), std::nullopt);
-    }
+    expect_way_end(way, 1, fail_closing, "Ba000");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         Way{"HardSubduedKeyAtTheDoor", 3,
             start_to_door + thrown_to_corner + corner_to_second + second_to_third + third_to_door,
             fail_subdued_key, false}),
-    [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+    test::way_name);
 
 TEST_F(Level1, EasyDoorKeepsThePlayerShowsTheKeyAndDoesNothingAgain) {
     c[1] = 1;
@@ -142,10 +118,7 @@ TEST_F(Level1, ReplayShowsNoIntroPaysNothingAndWritesNothing) {
     EXPECT_EQ(term.presses_left(), 0U);
     EXPECT_FALSE(typed(intro));
     EXPECT_TRUE(typed(win_kick));
-    EXPECT_FALSE(term.shows(reward));
-    EXPECT_EQ(coin, 10);
-    EXPECT_EQ(cs[1], 1);
-    EXPECT_EQ(saved(), std::nullopt);
+    expect_unpaid(10, 1);
 }
 
 TEST_F(Level1, CtrlZLeavesAtOnceWithoutAWord) {
@@ -154,8 +127,7 @@ TEST_F(Level1, CtrlZLeavesAtOnceWithoutAWord) {
     EXPECT_EQ(term.presses_left(), 0U);
     EXPECT_FALSE(typed(intro));
     EXPECT_FALSE(term.output().find("按任意键") != std::string::npos);
-    EXPECT_EQ(cs[1], 0);
-    EXPECT_EQ(saved(), std::nullopt);
+    expect_unpaid(0, 0);
 }
 
 }  // namespace
