@@ -184,5 +184,16 @@ TEST_F(Feed, FetchThatTimesOutWithHalfABodyAnnouncesNothing) {
     EXPECT_EQ(news, 0);
 }
 
+TEST(FeedWithoutCurl, FetchFailsAndEmptiesTheFile) {
+    test::FreshFolder folder;
+    folder.write("data.txt", "3\n");
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", folder.path().c_str(), 1);  // a folder without curl
+    const bool fetched = posix::fetch_with_curl("http://127.0.0.1:1/", "data.txt", Millis(300));
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(fetched);
+    EXPECT_EQ(folder.read("data.txt"), "");
+}
+
 }  // namespace
 }  // namespace kf
