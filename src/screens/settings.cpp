@@ -10,8 +10,8 @@ namespace {
 
 enum class Next { stay, other_page, leave };
 
-bool down(char key) {
-    return active_terminal().key_down(static_cast<unsigned char>(key));
+bool down(Terminal& keys, char key) {
+    return keys.key_down(static_cast<unsigned char>(key));
 }
 
 void difficulty_line(Terminal& console, Attr attribute, std::string line, int difficulty) {
@@ -43,14 +43,14 @@ void draw_second_page(Terminal& console) {
 // The first key found down acts.
 Next first_page_keys(Terminal& console, Terminal& window) {
     for (int difficulty = 1; difficulty <= 3; ++difficulty) {
-        if (down(static_cast<char>('0' + difficulty))) {
+        if (down(console, static_cast<char>('0' + difficulty))) {
             c[1] = difficulty;
             return Next::stay;
         }
     }
-    if (down('D')) return Next::other_page;
-    if (down('B')) return Next::leave;
-    if (down('T')) {
+    if (down(console, 'D')) return Next::other_page;
+    if (down(console, 'B')) return Next::leave;
+    if (down(console, 'T')) {
         read(console);
         return Next::leave;
     }
@@ -58,18 +58,18 @@ Next first_page_keys(Terminal& console, Terminal& window) {
     return Next::stay;
 }
 
-Next second_page_keys() {
-    if (down('0')) {
+Next second_page_keys(Terminal& console) {
+    if (down(console, '0')) {
         c[2] = 0;
-    } else if (down('1')) {
+    } else if (down(console, '1')) {
         c[2] = 1;
-    } else if (down('Y')) {
+    } else if (down(console, 'Y')) {
         c[3] = 1;
-    } else if (down('N')) {
+    } else if (down(console, 'N')) {
         c[3] = 0;
-    } else if (down('A')) {
+    } else if (down(console, 'A')) {
         return Next::other_page;
-    } else if (down('B')) {
+    } else if (down(console, 'B')) {
         return Next::leave;
     }
     return Next::stay;
@@ -88,7 +88,7 @@ void ctrl(Terminal& console, Terminal& window) {
         }
         colorclear(console);
         pause();
-        const Next next = first_page ? first_page_keys(console, window) : second_page_keys();
+        const Next next = first_page ? first_page_keys(console, window) : second_page_keys(console);
         if (next == Next::leave) return;
         if (next == Next::other_page) first_page = !first_page;
     }
