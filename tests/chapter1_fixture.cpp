@@ -1,7 +1,6 @@
 #include "chapter1_fixture.h"
 
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "shell/savecode.h"
@@ -39,19 +38,9 @@ void press_route(ScriptedTerminal& term, std::string_view route) {
 
 Playground::Playground() {
     reset_state();
-    previous_directory_ = std::filesystem::current_path();
-    std::random_device random;
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("kf_chapter1_" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(directory_);
-    std::filesystem::current_path(directory_);
 }
 
-Playground::~Playground() {
-    std::filesystem::current_path(previous_directory_);
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-}
+Playground::~Playground() = default;
 
 bool Playground::play(void (*screen)(Terminal&), std::string_view route) {
     press_route(term, route);

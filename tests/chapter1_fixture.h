@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "chapter1/grid.h"
+#include "support/fresh_folder.h"
 #include "support/scripted_terminal.h"
 
 namespace kf::test {
@@ -66,8 +66,7 @@ class Playground {
   private:
     int grid_top() const;
 
-    std::filesystem::path previous_directory_;
-    std::filesystem::path directory_;
+    FreshFolder folder_;
 
   public:
     ScriptedTerminal term;
