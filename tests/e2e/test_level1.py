@@ -5,12 +5,10 @@ win pays ten coins and writes the new save code."""
 import os
 import sys
 import tempfile
-import time
 
+from test_login import FRESH_CODE, SAVE_FILE, wait_for_file
 from tmux_terminal import TmuxTerminal
 
-FRESH_CODE = "A0000"
-SAVE_FILE = os.path.join("file", "userdata.txt")
 DOOR_HINT = "尝试着使用W,A,S,D控制角色进入大门吧!"
 KEY_HINT = "你没有钥匙打不开门,钥匙就在地图的某个角落,加油!"
 WIN_FIRST_LINE = "你生气极了,觉得自己被门戏弄了,你一脚向门踹去"
@@ -18,16 +16,6 @@ WIN_LAST_LINE = "恭喜解锁第二关:千万别手欠!"
 REWARD = "恭喜获得:[金币]x10"
 START_TO_DOOR = "sssdddddsddssaaasaaaa"
 KICK = "saaaa"
-
-
-def read_when_present(path, timeout=5.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if os.path.exists(path):
-            with open(path, "rb") as f:
-                return f.read()
-        time.sleep(0.02)
-    raise AssertionError("no file at " + path)
 
 
 def kick_route_wins(binary):
@@ -55,7 +43,7 @@ def kick_route_wins(binary):
         term.wait_for(WIN_FIRST_LINE, timeout=10.0)
         shown = term.wait_for(REWARD, timeout=30.0)
         assert WIN_LAST_LINE in shown, shown
-        saved = read_when_present(os.path.join(folder, SAVE_FILE))
+        saved = wait_for_file(os.path.join(folder, SAVE_FILE))
         assert saved == b"Ba000", saved
         term.type("x")
         term.wait_for("已是最新版本")
