@@ -109,7 +109,7 @@ std::optional<Outcome> triggers(Play& play) {
     }
     if (play.chase == Chase::key_hidden && play.player == door && !easy_mode() &&
         play.kick == Kick::open) {
-        return won;
+        return level_won;
     }
     if (play.chase == Chase::key_hidden && play.player == key_corner) {
         key_moves(play, Chase::key_fled, key_corner, key_second);
@@ -121,7 +121,7 @@ std::optional<Outcome> triggers(Play& play) {
         key_moves(play, Chase::key_subdued, key_third, std::nullopt);
     }
     if (play.chase == Chase::key_fled_again && play.player == door) {
-        return easy_mode() ? won : failed(fail_no_key);
+        return easy_mode() ? level_won : failed(fail_no_key);
     }
     if (play.chase == Chase::key_subdued && play.player == door) return failed(fail_subdued_key);
     return std::nullopt;

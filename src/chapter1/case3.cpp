@@ -159,7 +159,7 @@ Outcome password_scene(Terminal& console, const Play& play) {
     console.show_cursor(true);
     const int entry = console.read_int();
     console.show_cursor(false);
-    return password_is_right(play, entry) ? won : failed(fail_password);
+    return password_is_right(play, entry) ? level_won : failed(fail_password);
 }
 
 // The level's triggers in their order; each sees what the ones before did.

@@ -93,7 +93,7 @@ struct Outcome {
     bool won;
     std::string_view fail_text;
 };
-inline constexpr Outcome won{true, {}};
+inline constexpr Outcome level_won{true, {}};
 constexpr Outcome failed(std::string_view fail_text) {
     return {false, fail_text};
 }
