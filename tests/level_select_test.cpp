@@ -173,13 +173,35 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{1, 3, "5", names[1].name, {0xC, "困难模式\n"}, "综合难度:1.1 坑人指数:0.8"},
         TitleCase{2, 2, "6", names[2].name, {0xE, "普通模式\n"}, "综合难度:1.0 坑人指数:1.0"}));
 
-class LevelSelect : public ::testing::Test, protected test::Playground {};
+struct AfterLevel {
+    const char* name;
+    int passed;
+    int difficulty;
+    std::string keys;  // the level key, then the play to its end
+};
 
-TEST_F(LevelSelect, ALevelLeftWithCtrlZGoesBackToTheMainMenu) {
+void PrintTo(const AfterLevel& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class LevelSelectAfter : public ::testing::TestWithParam<AfterLevel>, protected test::Playground {};
+
+TEST_P(LevelSelectAfter, ALevelThatEndsGoesBackToTheMainMenu) {
+    const AfterLevel& row = GetParam();
+    cs[1] = row.passed;
+    c[1] = row.difficulty;
     c[2] = 1;
-    ASSERT_TRUE(play(ch_case1, "4[^Z]"));
+    ASSERT_TRUE(play(ch_case1, row.keys));
     EXPECT_EQ(term.presses_left(), 0U);
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, LevelSelectAfter,
+                         ::testing::Values(AfterLevel{"LeftWithCtrlZ", 0, 2, "4[^Z]"},
+                                           AfterLevel{"Lost", 1, 2, "5A."},
+                                           AfterLevel{"Won", 1, 1, "5W.T.D."}),
+                         [](const ::testing::TestParamInfo<AfterLevel>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace kf
