@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Password{2, 4, 6, "342", true}, Password{2, 4, 6, "164", false},
                       Password{1, 4, 6, "241", true}, Password{1, 4, 6, "427", true},
                       Password{1, 4, 6, "100", false}, Password{2, 4, 6, "999", false},
+                      Password{1, 4, 6, "137", true}, Password{2, 4, 6, "731", true},
+                      Password{2, 4, 6, "133", false}, Password{3, 4, 6, "137", false},
                       Password{2, 4, 6, "abc", false}));
 
 struct Counting {

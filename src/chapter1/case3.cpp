@@ -67,8 +67,10 @@ constexpr Pos second_candy_place{8, 4};
 constexpr int normal_step_target = 7;
 constexpr int idle = -1;
 
-// The riddle answers of easy and normal mode.
-constexpr std::array<int, 6> accepted_passwords{241, 342, 924, 299, 266, 427};
+// The answers of easy and normal mode: the digits the clues give, 1, 3 and 7,
+// in any order, and the six numbers the door has always opened to.
+constexpr std::array<int, 12> accepted_passwords{137, 173, 317, 371, 713, 731,
+                                                 241, 342, 924, 299, 266, 427};
 
 constexpr std::string_view hint_note = "你在起点处发现一张纸条:你只有1次机会输入密码";
 constexpr std::string_view hint_three_flowers = "你在地上发现了三朵小花,十分漂亮";
