@@ -49,7 +49,7 @@ void write_console(HANDLE output, std::string_view utf8) {
 void clear_console(HANDLE output) {
     CONSOLE_SCREEN_BUFFER_INFO screen{};
     if (!GetConsoleScreenBufferInfo(output, &screen)) return;
-    const SHORT last_row = std::max(screen.dwCursorPosition.Y, screen.srWindow.Bottom);
+    const SHORT last_row = (std::max)(screen.dwCursorPosition.Y, screen.srWindow.Bottom);
     const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(last_row + 1);
     const COORD home{0, 0};
     DWORD done = 0;
