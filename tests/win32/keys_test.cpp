@@ -34,9 +34,9 @@ TEST(KeyWait, EndsAtThePressOfAKeyThatIsNoModifier) {
 }
 
 TEST(KeyWait, OtherInputEventsDoNotEndIt) {
-    for (WORD type : {MOUSE_EVENT, WINDOW_BUFFER_SIZE_EVENT, FOCUS_EVENT, MENU_EVENT}) {
+    for (int type : {MOUSE_EVENT, WINDOW_BUFFER_SIZE_EVENT, FOCUS_EVENT, MENU_EVENT}) {
         INPUT_RECORD event = key_event('A', true);
-        event.EventType = type;
+        event.EventType = static_cast<WORD>(type);
         EXPECT_FALSE(ends_key_wait(event)) << type;
     }
 }
