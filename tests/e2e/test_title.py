@@ -1,5 +1,5 @@
-"""Starts the game in a real terminal, sees the title line, ends it with a key
-and finds the terminal as it was."""
+"""Starts the game in a real terminal, sees the title line, ends the input at
+the login prompt and finds the terminal as it was."""
 
 import sys
 
@@ -9,7 +9,7 @@ from tmux_terminal import TmuxTerminal
 def main(binary):
     with TmuxTerminal(binary) as term:
         term.wait_for("翠鸟迷途记")
-        term.type("x")
+        term.key("C-d")
         status = term.wait_exit()
         assert status == 0, status
         assert term.modes_restored(), "terminal modes differ after the game"
