@@ -2,8 +2,8 @@
 program a console that draws into that terminal, so tmux shows what the
 console functions did.
 
-- The game writes its title glyph by glyph in its attributes, and a key press
-  read from console input ends its key wait.
+- The game writes its title glyph by glyph in its attributes, and reads the
+  save code typed at its login from console input.
 - A probe program on the console terminal clears the screen, reads a typed
   line (UTF-16 from the console, UTF-8 to the program), hides the cursor and
   waits; at its end, and when Ctrl+C ends it, the cursor is back.
@@ -24,6 +24,7 @@ from tmux_terminal import TmuxTerminal  # noqa: E402
 TITLE_TEXT = "翠鸟迷途记"
 TITLE = [("新", 0xE), ("·", 0x7)] + list(zip(TITLE_TEXT, [0x4, 0x6, 0x2, 0x1, 0x5]))
 DEFAULT = 0x7
+BAD_CODE = "A1000"
 
 
 def colour_codes(attribute):
@@ -73,9 +74,12 @@ def check_title(exe, emulator):
         for (glyph, attribute), (seen, code) in zip(TITLE, shown[at:at + len(TITLE)]):
             assert seen == glyph, (seen, glyph)
             assert code in colour_codes(attribute), (glyph, hex(attribute), code)
-        term.type("x")
+        # A malformed save code typed at the login is the one way the game
+        # ends by itself.
+        term.type(BAD_CODE)
+        term.key("Enter")
         status = term.wait_exit(timeout=30)
-        assert status == 0, status
+        assert status == 1, status
         assert term.modes_restored(), "terminal modes differ after the game"
 
 
