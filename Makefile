@@ -18,10 +18,7 @@ play: build
 	./$(BUILD)/kingfisher
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-ifeq ($(WINE_TESTS),yes)
-	JOBS=$(JOBS) tests/win32/run_under_wine.sh build-win
-endif
+	JOBS=$(JOBS) tests/run_all.sh $(BUILD) $(WINE_TESTS)
 
 asan:
 	$(MAKE) test BUILD=build-asan WINE_TESTS=no CMAKE_FLAGS="-DKF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
