@@ -1,8 +1,97 @@
+#include <string>
+
+#include "console/ops.h"
 #include "screens/screens.h"
+#include "shell/login.h"
+#include "shell/state.h"
 
 namespace kf {
+namespace {
 
-// Not built yet: the main menu only draws itself again.
-void ctrl(Terminal&, Terminal&) {}
+enum class Next { stay, other_page, leave };
+
+bool down(Terminal& keys, char key) {
+    return keys.key_down(static_cast<unsigned char>(key));
+}
+
+void difficulty_line(Terminal& console, Attr attribute, std::string line, int difficulty) {
+    if (c[1] == difficulty) line += "(已选择)";
+    say(console, attribute, line);
+}
+
+void draw_first_page(Terminal& console) {
+    say(console, 0x8, "控制台(第1页)");
+    difficulty_line(console, 0xA, "1.简单模式", 1);
+    difficulty_line(console, 0xE, "2.普通模式", 2);
+    difficulty_line(console, 0xC, "3.困难模式", 3);
+    say(console, 0x5, "4.噩梦模式(未开发)");
+    say(console, 0x8, "按下对应数字调整难度\n");
+    say(console, 0xD, "温馨提示:如果想重新输入存档码,请按下字符T\n");
+    say(console, 0x9, "D->下一页\n单击B返回首页");
+}
+
+void draw_second_page(Terminal& console) {
+    say(console, 0x8, "控制台(第2页)");
+    say(console, 0xA, "游戏剧情设置:剧情显示调节(0/1)");
+    say(console, 0xC, c[2] == 0 ? "目前状态:显示剧情" : "目前状态:不显示剧情");
+    say(console, 0xA, "游戏设置:关卡名显示调节(y/n)");
+    say(console, 0xC, c[3] == 0 ? "目前状态:只显示已通过的关卡" : "目前状态:显示所有关卡");
+    console.write("\n");
+    say(console, 0x9, "A<-上一页\n单击B返回首页");
+}
+
+// The first key found down acts.
+Next first_page_keys(Terminal& console, Terminal& window) {
+    for (int difficulty = 1; difficulty <= 3; ++difficulty) {
+        if (down(console, static_cast<char>('0' + difficulty))) {
+            c[1] = difficulty;
+            return Next::stay;
+        }
+    }
+    if (down(console, 'D')) return Next::other_page;
+    if (down(console, 'B')) return Next::leave;
+    if (down(console, 'T')) {
+        read(console);
+        return Next::leave;
+    }
+    qd(window);
+    return Next::stay;
+}
+
+Next second_page_keys(Terminal& console) {
+    if (down(console, '0')) {
+        c[2] = 0;
+    } else if (down(console, '1')) {
+        c[2] = 1;
+    } else if (down(console, 'Y')) {
+        c[3] = 1;
+    } else if (down(console, 'N')) {
+        c[3] = 0;
+    } else if (down(console, 'A')) {
+        return Next::other_page;
+    } else if (down(console, 'B')) {
+        return Next::leave;
+    }
+    return Next::stay;
+}
+
+}  // namespace
+
+void ctrl(Terminal& console, Terminal& window) {
+    bool first_page = true;
+    for (;;) {
+        cls();
+        if (first_page) {
+            draw_first_page(console);
+        } else {
+            draw_second_page(console);
+        }
+        colorclear(console);
+        pause();
+        const Next next = first_page ? first_page_keys(console, window) : second_page_keys(console);
+        if (next == Next::leave) return;
+        if (next == Next::other_page) first_page = !first_page;
+    }
+}
 
 }  // namespace kf

@@ -1,19 +1,22 @@
 #include "shell/game.h"
 
-#include "console/ops.h"
+#include "shell/login.h"
+#include "shell/menu.h"
+#include "shell/state.h"
 
 namespace kf {
 
 int run_game(Terminal& console) {
     try {
-        cls();
-        logo(console);
-        say(console, 0x7, "游戏正在建设中,按任意键退出");
-        pause();
+        cs[0] = cs[1] = cs[2] = 0;
+        read(console);
+        console.show_cursor(false);
+        // The console is both the output handle and the window that owns the
+        // settings console's message box.
+        for (;;) menu_pass(console, console);
     } catch (const GameEnd& end) {
         return end.status;
     }
-    return 0;
 }
 
 }  // namespace kf

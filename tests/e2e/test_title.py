@@ -1,5 +1,5 @@
-"""Starts the game in a real terminal, sees the coloured title line, ends it
-with a key and finds the terminal as it was."""
+"""Starts the game in a real terminal, sees the coloured title line, ends the
+input at the login prompt and finds the terminal as it was."""
 
 import sys
 
@@ -15,7 +15,7 @@ def main(binary):
         term.wait_for("翠鸟迷途记")
         assert COLOURED_TITLE in term.screen(colours=True), term.screen(colours=True)
         assert term.pane("alternate_on") == "1", "the game is not on the alternate screen"
-        term.type("x")
+        term.key("C-d")
         status = term.wait_exit()
         assert status == 0, status
         assert term.modes_restored(), "terminal modes differ after the game"

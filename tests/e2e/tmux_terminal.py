@@ -4,7 +4,10 @@ renders what it writes, so a test reads the screen as a player would.
 The binary runs inside a small shell wrapper that records the terminal modes
 (stty -g) before and after, and its exit status, in the work folder. The
 wrapper writes a line before the game and one after it, so a test can see
-that the game's screen is gone and the colours are the terminal's own again."""
+that the game's screen is gone and the colours are the terminal's own again.
+The wrapper ignores interrupts, as an interactive shell does while a game runs,
+so that an interrupt typed at the game ends the game alone (the game sets its
+own handler)."""
 
 import os
 import shlex
@@ -24,7 +27,7 @@ class TmuxTerminal:
         self.records = tempfile.mkdtemp(prefix="kf-rec-")
         redirect = " < " + shlex.quote(stdin) if stdin else ""
         wrapper = (
-            "echo {before}; stty -g > {r}/before; {b}{i}; echo $? > {r}/status.tmp; "
+            "trap '' INT; echo {before}; stty -g > {r}/before; {b}{i}; echo $? > {r}/status.tmp; "
             "stty -g > {r}/after; mv {r}/status.tmp {r}/status; echo {after}; sleep 30"
         ).format(r=shlex.quote(self.records), b=shlex.quote(os.path.abspath(binary)),
                  i=redirect, before=self.BEFORE, after=self.AFTER)

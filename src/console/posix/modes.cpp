@@ -21,6 +21,7 @@ struct Entry {
     termios apply_modes;
     bool has_undo_modes;
     termios undo_modes;
+    bool undo_discards_input;
 };
 
 constexpr std::size_t most_entries = 16;
@@ -41,18 +42,18 @@ void write_bytes(const char* bytes, std::size_t length) {
     }
 }
 
-void set_modes(const termios& wanted) {
-    tcsetattr(input_fd, TCSAFLUSH, &wanted);
+void set_modes(const termios& wanted, bool discard_input) {
+    tcsetattr(input_fd, discard_input ? TCSAFLUSH : TCSANOW, &wanted);
 }
 
 void apply_entry(const Entry& entry) {
     write_bytes(entry.apply, entry.apply_length);
-    if (entry.has_apply_modes) set_modes(entry.apply_modes);
+    if (entry.has_apply_modes) set_modes(entry.apply_modes, false);
 }
 
 void undo_entry(const Entry& entry) {
     write_bytes(entry.undo, entry.undo_length);
-    if (entry.has_undo_modes) set_modes(entry.undo_modes);
+    if (entry.has_undo_modes) set_modes(entry.undo_modes, entry.undo_discards_input);
 }
 
 void undo_everything() {
@@ -138,6 +139,7 @@ Entry entry_of(const Change& change) {
     if (change.apply_modes) entry.apply_modes = *change.apply_modes;
     entry.has_undo_modes = change.undo_modes != nullptr;
     if (change.undo_modes) entry.undo_modes = *change.undo_modes;
+    entry.undo_discards_input = change.undo_discards_input;
     return entry;
 }
 

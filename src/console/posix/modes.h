@@ -18,12 +18,15 @@ struct Change {
     std::string_view undo_bytes;
     const termios* apply_modes = nullptr;
     const termios* undo_modes = nullptr;
+    // Input not read yet is thrown away when the modes are taken back: on
+    // the way out, so that key events meant for the game never reach the shell.
+    bool undo_discards_input = false;
 
     static Change of_bytes(std::string_view apply, std::string_view undo) {
-        return {apply, undo, nullptr, nullptr};
+        return {apply, undo, nullptr, nullptr, false};
     }
-    static Change of_modes(const termios* apply, const termios* undo) {
-        return {{}, {}, apply, undo};
+    static Change of_modes(const termios* apply, const termios* undo, bool undo_discards_input) {
+        return {{}, {}, apply, undo, undo_discards_input};
     }
 };
 

@@ -64,7 +64,7 @@ class PosixTerminal : public Terminal {
         if (tty_in_ && tcgetattr(STDIN_FILENO, &saved_) == 0) {
             raw_ = raw_modes(saved_);
             line_ = line_modes(saved_);
-            modes::push(modes::Change::of_modes(&raw_, &saved_));
+            modes::push(modes::Change::of_modes(&raw_, &saved_, true));
             have_modes_ = true;
         }
         if (tty_out_) {
@@ -135,7 +135,7 @@ class PosixTerminal : public Terminal {
     std::optional<std::string> read_line() override {
         flush();
         if (protocol_) modes::pop();
-        if (have_modes_) modes::push(modes::Change::of_modes(&line_, &raw_));
+        if (have_modes_) modes::push(modes::Change::of_modes(&line_, &raw_, false));
         std::optional<std::string> line = read_raw_line();
         if (have_modes_) modes::pop();
         if (protocol_) push_protocol();

@@ -1,0 +1,45 @@
+#include "shell/login.h"
+
+#include "console/ops.h"
+#include "shell/feed.h"
+#include "shell/savecode.h"
+#include "shell/state.h"
+
+namespace kf {
+namespace {
+
+std::string fresh_game_code() {
+    const int none[3] = {0, 0, 0};
+    return out(0, 0, 0, none, none);
+}
+
+void ask_for_save_code(Terminal& console) {
+    say(console, 0x8, "离线登录");
+    say(console, 0x7, "版本:v1.1 - 青灯夜行");
+    say(console, 0xA, "请输入读档码(./file/userdata.txt)");
+    say(console, 0x9, "初始存档码:" + fresh_game_code());
+    colorclear(console);
+    load_save_code(console.read_word(), console);
+}
+
+void ask_for_network(Terminal& console) {
+    say(console, 0xA, "是否允许游戏访问您的网络?(0否/1是)");
+    colorclear(console);
+    ly = console.read_int();
+}
+
+}  // namespace
+
+void read(Terminal& console) {
+    console.show_cursor(true);
+    cls();
+    logo(console);
+    ask_for_save_code(console);
+    ask_for_network(console);
+    cls();
+    say(console, 0xA, "资源加载中,请稍候...");
+    if (ly == 1 && feed_announces_update(console)) news = 1;
+    cls();
+}
+
+}  // namespace kf
