@@ -31,7 +31,8 @@ CTRL = 5  # the mods field with Ctrl held
 
 
 class KittyPty:
-    def __init__(self, binary, speaks_protocol=True, cwd=None, env=None, width=120, height=40):
+    def __init__(self, binary, speaks_protocol=True, cwd=None, env=None, width=120, height=40,
+                 argv=None):
         self.speaks_protocol = speaks_protocol
         self.master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", height, width, 0, 0))
@@ -40,7 +41,7 @@ class KittyPty:
         environment.update(env or {})
         self.started = time.monotonic()
         self.process = subprocess.Popen(
-            [os.path.abspath(binary)], stdin=slave, stdout=slave, stderr=slave,
+            argv or [os.path.abspath(binary)], stdin=slave, stdout=slave, stderr=slave,
             cwd=cwd or tempfile.mkdtemp(prefix="kf-pty-"), env=environment,
             start_new_session=True, preexec_fn=self._take_terminal)
         self.slave = slave  # kept open: the modes can be read after the game ends
