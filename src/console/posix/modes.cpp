@@ -3,9 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 namespace kf::posix::modes {
 namespace {
@@ -132,9 +132,9 @@ void on_resize(int) {
 Entry entry_of(const Change& change) {
     Entry entry{};
     entry.apply_length = std::min(change.apply_bytes.size(), Entry::most_bytes);
-    std::memcpy(entry.apply, change.apply_bytes.data(), entry.apply_length);
+    std::copy_n(change.apply_bytes.begin(), entry.apply_length, entry.apply);
     entry.undo_length = std::min(change.undo_bytes.size(), Entry::most_bytes);
-    std::memcpy(entry.undo, change.undo_bytes.data(), entry.undo_length);
+    std::copy_n(change.undo_bytes.begin(), entry.undo_length, entry.undo);
     entry.has_apply_modes = change.apply_modes != nullptr;
     if (change.apply_modes) entry.apply_modes = *change.apply_modes;
     entry.has_undo_modes = change.undo_modes != nullptr;
