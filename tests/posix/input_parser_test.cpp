@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Legacy, KeyBytes, testing::Values(
     KeyCase{"Sign", "!", 1, other_key::unnamed, press, false, false},
     KeyCase{"KeypadZeroApplicationMode", "\x1bOp", 3, 0x60, press, false, false},
     KeyCase{"KeypadNineApplicationMode", "\x1bOy", 3, 0x69, press, false, false},
+    KeyCase{"KeypadMinusApplicationMode", "\x1bOm", 3, 0x6D, press, false, false},
+    KeyCase{"KeypadEnterApplicationMode", "\x1bOM", 3, other_key::enter, press, false, false},
     KeyCase{"CursorKeyMode", "\x1bOA", 3, other_key::up, press, false, false},
     KeyCase{"PlainArrow", "\x1b[B", 3, other_key::down, press, false, false},
     KeyCase{"AltLetter", "\x1bx", 2, 'X', press, false, false},

@@ -213,13 +213,16 @@ Parsed parse_csi(std::string_view bytes, bool more_may_follow) {
 }
 
 // ESC O final: arrows and F1-F4 in cursor-key mode, the keypad in its
-// application mode (p-y the digits 0-9, M its Enter).
+// application mode (p-y the digits 0-9, j-o the signs * + , - . /, M Enter).
 Parsed parse_ss3(std::string_view bytes, bool more_may_follow) {
     if (bytes.size() < 3) return more_may_follow ? need_more() : drop(bytes.size());
     const char final = bytes[2];
+    constexpr int keypad_multiply = 0x6A;  // then add, separator, subtract, decimal, divide
     KeyEvent key;
     if (final >= 'p' && final <= 'y') {
         key.virtual_key = vk::numpad0 + (final - 'p');
+    } else if (final >= 'j' && final <= 'o') {
+        key.virtual_key = keypad_multiply + (final - 'j');
     } else if (final == 'M') {
         key.virtual_key = other_key::enter;
     } else if (const std::optional<int> named = key_of_final(final)) {

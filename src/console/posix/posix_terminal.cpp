@@ -75,7 +75,8 @@ class PosixTerminal : public Terminal {
         if (have_modes_ && tty_out_) {
             protocol_ = probe_keyboard_protocol(frame_, reader_, events_, probe_limit);
         }
-        if (protocol_) push_protocol();
+        key_modes_ = have_modes_ && tty_out_;
+        if (key_modes_) push_key_modes();
         model_ = KeyModel(protocol_);
     }
 
@@ -134,11 +135,11 @@ class PosixTerminal : public Terminal {
 
     std::optional<std::string> read_line() override {
         flush();
-        if (protocol_) modes::pop();
+        if (key_modes_) modes::pop();
         if (have_modes_) modes::push(modes::Change::of_modes(&line_, &raw_, false));
         std::optional<std::string> line = read_raw_line();
         if (have_modes_) modes::pop();
-        if (protocol_) push_protocol();
+        if (key_modes_) push_key_modes();
         if (!line) return std::nullopt;
         frame_.echoed(*line + "\n");
         if (code_page_) {
@@ -166,8 +167,16 @@ class PosixTerminal : public Terminal {
     }
 
   private:
-    void push_protocol() {
-        modes::push(modes::Change::of_bytes(push_keyboard_flags, pop_keyboard_flags));
+    // Key screens tell the keypad from the digit row: by the protocol's own
+    // keypad codes, or else by the keypad's application mode, in which
+    // terminals that honour it send the keypad as escape sequences. Typed
+    // input needs neither: the keypad types digits there.
+    void push_key_modes() {
+        if (protocol_) {
+            modes::push(modes::Change::of_bytes(push_keyboard_flags, pop_keyboard_flags));
+        } else {
+            modes::push(modes::Change::of_bytes("\x1b=", "\x1b>"));
+        }
     }
 
     void flush() { frame_.flush(modes::take_redraw_request()); }
@@ -228,6 +237,7 @@ class PosixTerminal : public Terminal {
     termios line_{};
     bool have_modes_ = false;
     bool protocol_ = false;
+    bool key_modes_ = false;  // the top of the undo stack is the key screens' mode
 };
 
 }  // namespace
