@@ -29,7 +29,7 @@ def main(binary):
         print("gbk: skipped, no GBK locale can be built here")
         return SKIPPED
     with KittyPty(binary, speaks_protocol=False, env=environment) as term:
-        term.wait_for("初始存档码:A0000".encode("gbk"))
+        term.wait_for(("初始存档码:" + "A0000").encode("gbk"))
         assert "\x1b[31m翠\x1b[33m鸟".encode("gbk") in term.output, term.output[:300]
         assert "翠".encode() not in term.output, "UTF-8 on a GBK terminal"
         term.send(b"A0000\n")

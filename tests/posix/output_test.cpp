@@ -38,7 +38,7 @@ TEST(Codeset, DoubleByteCodePagesAreKnownByName) {
     }
 }
 
-// "翠鸟迷途记" and "新·", in UTF-8 and in GBK.
+// "翠鸟迷途记", and "新" with "·", in UTF-8 and in GBK.
 const std::string title_utf8 = "\xe7\xbf\xa0\xe9\xb8\x9f\xe8\xbf\xb7\xe9\x80\x94\xe8\xae\xb0";
 const std::string title_gbk = "\xb4\xe4\xc4\xf1\xc3\xd4\xcd\xbe\xbc\xc7";
 const std::string new_dot_utf8 = "\xe6\x96\xb0\xc2\xb7";
