@@ -29,9 +29,11 @@ class KeyModel {
     // there is none.
     bool take_press(Clock::time_point now);
 
+    // Without releases: the press that ended the last wait is down for
+    // `hold` from the end of that wait; a press read while polling is down
+    // for `hold` from when it was read, and once a poll has found it down no
+    // key wait takes it again (the game has acted on it).
     bool is_down(int virtual_key, Clock::time_point now);
-
-    bool exact() const { return exact_; }
 
   private:
     // A press as the queue and the legacy held keys see it.
