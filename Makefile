@@ -2,6 +2,9 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# After the native tests, `make test` cross-builds for Windows and runs the
+# tests under wine (skipped, saying so, without mingw-w64 or wine).
+WINE_TESTS ?= yes
 
 .PHONY: play test bench build asan clean
 
@@ -16,12 +19,15 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+ifeq ($(WINE_TESTS),yes)
+	JOBS=$(JOBS) tests/win32/run_under_wine.sh build-win
+endif
 
 asan:
-	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+	$(MAKE) test BUILD=build-asan WINE_TESTS=no CMAKE_FLAGS="-DKF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
 bench: build
 	python3 bench/bench.py ./$(BUILD)/kingfisher
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-win

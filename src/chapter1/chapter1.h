@@ -6,4 +6,9 @@ namespace kf {
 
 void ch_case1(Terminal& console);  // the chapter-1 level select
 
+// The levels of chapter 1; each returns when it is won, lost or left.
+void case1(Terminal& console);
+void case2(Terminal& console);
+void case3(Terminal& console);
+
 }  // namespace kf

@@ -163,6 +163,13 @@ bool ScriptedTerminal::shows(std::string_view needle) const {
     return screen().find(needle) != std::string::npos;
 }
 
+Cell ScriptedTerminal::cell_at(int row, int column) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= width) {
+        return {};
+    }
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
 std::optional<Attr> ScriptedTerminal::attribute_of(std::string_view needle) const {
     for (const auto& cells : rows_) {
         // Search the row's glyphs, keeping the cell each byte came from.

@@ -73,6 +73,8 @@ public:
     std::vector<std::string> lines() const;
     std::string screen() const;  // the rows joined by line breaks
     bool shows(std::string_view needle) const;
+    // The cell at a screen row and column; a blank default cell off screen.
+    Cell cell_at(int row, int column) const;
     // The attribute of the first place the needle stands on screen, when all
     // its cells share one.
     std::optional<Attr> attribute_of(std::string_view needle) const;

@@ -1,0 +1,50 @@
+#include "console/win32/keys.h"
+
+#include <array>
+
+namespace kf::win32 {
+namespace {
+
+constexpr std::array<WORD, 15> modifier_keys = {
+    VK_SHIFT, VK_CONTROL, VK_MENU, VK_LSHIFT,  VK_RSHIFT,  VK_LCONTROL, VK_RCONTROL, VK_LMENU,
+    VK_RMENU, VK_LWIN,    VK_RWIN, VK_CAPITAL, VK_NUMLOCK, VK_SCROLL,   VK_APPS,
+};
+
+bool is_modifier(WORD key) {
+    for (WORD modifier : modifier_keys) {
+        if (key == modifier) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ends_key_wait(const INPUT_RECORD& event) {
+    if (event.EventType != KEY_EVENT) return false;
+    const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
+    return key.bKeyDown && !is_modifier(key.wVirtualKeyCode);
+}
+
+ByteKeys keys_for_byte(char byte) {
+    const unsigned char c = static_cast<unsigned char>(byte);
+    if (c >= 'a' && c <= 'z') return {c - 'a' + 'A', false};
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') return {c, false};
+    switch (c) {
+        case 0x01:
+            return {'A', true};
+        case 0x04:
+            return {'D', true};
+        case 0x05:
+            return {'E', true};
+        case 0x13:
+            return {'S', true};
+        case 0x17:
+            return {'W', true};
+        case 0x1A:
+            return {'Z', true};
+        default:
+            return {};
+    }
+}
+
+}  // namespace kf::win32

@@ -1,0 +1,21 @@
+// Key presses as the Windows backend receives them.
+#pragma once
+
+#include "console/win32/windows_api.h"
+
+namespace kf::win32 {
+
+// A key wait ends at the press of a key other than a modifier or lock key:
+// Ctrl, Shift or Alt alone never ends it, the Z of Ctrl+Z does.
+bool ends_key_wait(const INPUT_RECORD& event);
+
+// The keys one byte of input that is no console stands for, so that a piped
+// script can play the game: letters as capitals, the digit row, the blank,
+// and the control bytes of the game's Ctrl chords. key is 0 for none.
+struct ByteKeys {
+    int key = 0;
+    bool ctrl = false;
+};
+ByteKeys keys_for_byte(char byte);
+
+}  // namespace kf::win32

@@ -1,0 +1,27 @@
+// Outside programs the Windows backend starts: always by an argument list,
+// never through a command interpreter.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/terminal.h"
+
+namespace kf::win32 {
+
+// Runs the program (arguments[0], found as CreateProcessW finds it) with its
+// standard output in the file, which is made empty first, and its standard
+// input and error on the null device. Waits at most the time limit, then
+// ends the program. The exit code, or nullopt when it could not run or was
+// ended for taking too long.
+std::optional<unsigned long> run_to_file(const std::vector<std::wstring>& arguments,
+                                         const std::string& file, Millis limit);
+
+// Fetches the address into the file with curl.exe. False on any failure.
+bool fetch_with_curl(const std::string& address, const std::string& file, Millis limit);
+
+// Opens the address as the desktop opens it, without waiting.
+void open_with_shell(const std::string& address);
+
+}  // namespace kf::win32

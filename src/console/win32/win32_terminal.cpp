@@ -1,0 +1,218 @@
+#include "console/win32/win32_terminal.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "console/platform.h"
+#include "console/win32/spawn.h"
+#include "console/win32/wide.h"
+
+// windows_api.h comes first: these need its types.
+#include <mmsystem.h>
+#include <objbase.h>
+
+namespace kf::win32 {
+namespace {
+
+constexpr Millis fetch_limit{5000};
+
+// Key waits read events one by one; typed lines are read with echo.
+constexpr DWORD line_flags = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT;
+
+void write_bytes(HANDLE output, std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 16));
+        if (!WriteFile(output, bytes.data(), chunk, &written, nullptr) || written == 0) return;
+        bytes.remove_prefix(written);
+    }
+}
+
+void write_console(HANDLE output, std::string_view utf8) {
+    const std::wstring wide = widen(utf8);
+    std::wstring_view rest = wide;
+    while (!rest.empty()) {
+        // Older consoles refuse very long writes; a surrogate pair stays whole.
+        std::size_t chunk = std::min<std::size_t>(rest.size(), 8192);
+        if (chunk < rest.size() && IS_HIGH_SURROGATE(rest[chunk - 1])) --chunk;
+        DWORD written = 0;
+        if (!WriteConsoleW(output, rest.data(), static_cast<DWORD>(chunk), &written, nullptr) ||
+            written == 0) {
+            return;
+        }
+        rest.remove_prefix(written);
+    }
+}
+
+// Blanks every row the game or the shell before it can have written to (all
+// rows down to the cursor or the window's bottom) and puts the cursor home.
+void clear_console(HANDLE output) {
+    CONSOLE_SCREEN_BUFFER_INFO screen{};
+    if (!GetConsoleScreenBufferInfo(output, &screen)) return;
+    const SHORT last_row = (std::max)(screen.dwCursorPosition.Y, screen.srWindow.Bottom);
+    const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(last_row + 1);
+    const COORD home{0, 0};
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(output, L' ', cells, home, &done);
+    FillConsoleOutputAttribute(output, screen.wAttributes, cells, home, &done);
+    SetConsoleCursorPosition(output, home);
+}
+
+}  // namespace
+
+Win32Terminal::Win32Terminal(HANDLE input, HANDLE output)
+    : input_(input), output_(output), window_(GetConsoleWindow()), saved_(input, output) {
+    // Neither virtual-terminal input nor line editing: key events come as
+    // keys, and Ctrl+C stays the interrupt it is.
+    key_mode_ = (saved_.saved_input_mode() & ~(line_flags | ENABLE_VIRTUAL_TERMINAL_INPUT)) |
+                ENABLE_PROCESSED_INPUT;
+    line_mode_ = key_mode_ | line_flags;
+    set_input_mode(key_mode_);
+    // Sleeps end on time to the millisecond, not on the default 15.6 ms tick.
+    timeBeginPeriod(1);
+    // Opening an address may go through shell extensions that need COM.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    com_ready_ = SUCCEEDED(com);
+}
+
+Win32Terminal::~Win32Terminal() {
+    flush();
+    if (com_ready_) CoUninitialize();
+    timeEndPeriod(1);
+}
+
+void Win32Terminal::set_input_mode(DWORD mode) {
+    if (saved_.input_is_console()) SetConsoleMode(input_, mode);
+}
+
+void Win32Terminal::flush() {
+    if (frame_.empty()) return;
+    const std::vector<FrameStep> steps = frame_.take();
+    ConsoleState::Writing writing;
+    for (const FrameStep& step : steps) play(step);
+}
+
+void Win32Terminal::play(const FrameStep& step) {
+    const bool console = saved_.output_is_console();
+    switch (step.kind) {
+        case FrameStep::Kind::text:
+            if (console) {
+                write_console(output_, step.text);
+            } else {
+                write_bytes(output_, step.text);
+            }
+            break;
+        case FrameStep::Kind::attribute:
+            if (console) SetConsoleTextAttribute(output_, step.attribute);
+            break;
+        case FrameStep::Kind::clear:
+            if (console) clear_console(output_);
+            break;
+        case FrameStep::Kind::cursor:
+            if (console) {
+                const CONSOLE_CURSOR_INFO cursor{1, step.visible ? TRUE : FALSE};
+                SetConsoleCursorInfo(output_, &cursor);
+            }
+            break;
+    }
+}
+
+void Win32Terminal::wait_key() {
+    flush();
+    if (saved_.input_is_console()) {
+        wait_console_key();
+    } else {
+        wait_piped_key();
+    }
+}
+
+void Win32Terminal::wait_console_key() {
+    for (;;) {
+        INPUT_RECORD event{};
+        DWORD got = 0;
+        if (!ReadConsoleInputW(input_, &event, 1, &got)) throw GameEnd{0};
+        if (got == 1 && ends_key_wait(event)) return;
+    }
+}
+
+void Win32Terminal::wait_piped_key() {
+    std::optional<char> byte = typed_.byte();
+    while (!byte && !typed_.exhausted()) {
+        read_more();
+        byte = typed_.byte();
+    }
+    if (!byte) throw GameEnd{0};
+    piped_key_ = keys_for_byte(*byte);
+}
+
+bool Win32Terminal::key_down(int virtual_key) {
+    if ((static_cast<unsigned short>(GetAsyncKeyState(virtual_key)) & 0x8000U) != 0) return true;
+    if (saved_.input_is_console() || piped_key_.key == 0) return false;
+    return virtual_key == piped_key_.key || (piped_key_.ctrl && virtual_key == vk::control);
+}
+
+void Win32Terminal::sleep_until(Clock::time_point deadline) {
+    flush();
+    for (Clock::time_point at = Clock::now(); at < deadline; at = Clock::now()) {
+        const auto left = std::chrono::ceil<Millis>(deadline - at).count();
+        Sleep(static_cast<DWORD>(std::min<long long>(left, INFINITE - 1)));
+    }
+}
+
+void Win32Terminal::read_more() {
+    if (saved_.input_is_console()) {
+        wchar_t units[512];
+        DWORD got = 0;
+        if (!ReadConsoleW(input_, units, 512, &got, nullptr) || got == 0) {
+            typed_.end();
+            return;
+        }
+        typed_.feed(narrow(std::wstring_view(units, got)));
+        return;
+    }
+    char bytes[4096];
+    DWORD got = 0;
+    if (!ReadFile(input_, bytes, sizeof bytes, &got, nullptr) || got == 0) {
+        typed_.end();
+        return;
+    }
+    typed_.feed(std::string_view(bytes, got));
+}
+
+std::optional<std::string> Win32Terminal::read_line() {
+    flush();
+    set_input_mode(line_mode_);
+    std::optional<std::string> line = typed_.line();
+    while (!line && !typed_.exhausted()) {
+        read_more();
+        line = typed_.line();
+    }
+    set_input_mode(key_mode_);
+    return line;
+}
+
+void Win32Terminal::message_box(std::string_view text, std::string_view caption) {
+    flush();
+    MessageBoxW(window_, widen(text).c_str(), widen(caption).c_str(), MB_ICONERROR | MB_OK);
+}
+
+void Win32Terminal::open_address(const std::string& address) {
+    flush();
+    open_with_shell(address);
+}
+
+bool Win32Terminal::fetch(const std::string& address, const std::string& file) {
+    flush();
+    return fetch_with_curl(address, file, fetch_limit);
+}
+
+}  // namespace kf::win32
+
+namespace kf {
+
+std::unique_ptr<Terminal> open_platform_terminal() {
+    return std::make_unique<win32::Win32Terminal>(GetStdHandle(STD_INPUT_HANDLE),
+                                                  GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+}  // namespace kf

@@ -1,0 +1,61 @@
+// The Windows console terminal: colours, clearing and the cursor through the
+// console functions, text as UTF-16 (right on any code page), keys from the
+// console input and the live keyboard state. When standard output or input
+// is redirected, text goes out as UTF-8 bytes and comes in as bytes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/terminal.h"
+#include "console/win32/console_state.h"
+#include "console/win32/frame.h"
+#include "console/win32/keys.h"
+#include "console/win32/line_reader.h"
+#include "console/win32/windows_api.h"
+
+namespace kf::win32 {
+
+class Win32Terminal : public Terminal {
+  public:
+    Win32Terminal(HANDLE input, HANDLE output);
+    ~Win32Terminal() override;
+    Win32Terminal(const Win32Terminal&) = delete;
+    Win32Terminal& operator=(const Win32Terminal&) = delete;
+
+    void set_attribute(Attr attribute) override { frame_.attribute(attribute); }
+    void write(std::string_view text) override { frame_.text(text); }
+    void clear() override { frame_.clear(); }
+    void show_cursor(bool visible) override { frame_.cursor(visible); }
+    void wait_key() override;
+    bool key_down(int virtual_key) override;
+    Clock::time_point now() override { return Clock::now(); }
+    void sleep_until(Clock::time_point deadline) override;
+    std::optional<std::string> read_line() override;
+    void message_box(std::string_view text, std::string_view caption) override;
+    void open_address(const std::string& address) override;
+    bool fetch(const std::string& address, const std::string& file) override;
+
+  private:
+    void flush();
+    void play(const FrameStep& step);
+    void wait_console_key();
+    void wait_piped_key();
+    void read_more();  // feeds the line reader, or ends it
+    void set_input_mode(DWORD mode);
+
+    HANDLE input_;
+    HANDLE output_;
+    HWND window_;
+    ConsoleState saved_;
+    DWORD key_mode_ = 0;
+    DWORD line_mode_ = 0;
+    Frame frame_;
+    LineReader typed_;
+    ByteKeys piped_key_;  // the last key of input that is no console
+    bool com_ready_ = false;
+};
+
+}  // namespace kf::win32
