@@ -27,6 +27,12 @@ def in_menu(term):
     term.wait_for(MENU)
 
 
+def interrupt(term):
+    """Ends the game with Ctrl+C, as a player does."""
+    term.key("C-c")
+    assert term.wait_exit() == 130, "Ctrl+C did not end the game as an interrupt"
+
+
 def keys(*names):
     return lambda term: term.key(*names)
 
@@ -88,8 +94,7 @@ def check_suspend_and_resume(binary):
         term.signal(signal.SIGCONT)
         term.wait_for(MENU)  # drawn whole again
         assert term.modes_now() == playing, "resumed, the game's modes are not back"
-        term.key("C-c")
-        assert term.wait_exit() == 130
+        interrupt(term)
         assert_left_clean(term, "suspend and resume")
 
 
@@ -107,8 +112,7 @@ def check_resize(binary):
         term._tmux("resize-window", "-t", "kf", "-x", "120", "-y", "40")
         wait_until(lambda: term.screen(colours=True) == whole,
                    "after the resize the menu is not whole:\n" + term.screen())
-        term.key("C-c")
-        assert term.wait_exit() == 130
+        interrupt(term)
 
 
 def main(binary):

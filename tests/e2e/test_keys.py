@@ -3,7 +3,7 @@ the terminal: Ctrl+S does not stop the output, Ctrl+D does not end the input."""
 
 import sys
 
-from test_exit_paths import in_menu
+from test_exit_paths import in_menu, interrupt
 from tmux_terminal import TmuxTerminal
 
 ACHIEVEMENTS = "成就列表(3)"
@@ -18,8 +18,7 @@ def main(binary):
         # would show nothing.
         term.type("9")
         term.wait_for(ACHIEVEMENTS)
-        term.key("C-c")
-        assert term.wait_exit() == 130
+        interrupt(term)
     print("keys: ok")
 
 

@@ -5,7 +5,7 @@ keypad is not the digit row, whose 1 picks the easy difficulty."""
 
 import sys
 
-from test_exit_paths import in_menu, wait_until
+from test_exit_paths import in_menu, interrupt, wait_until
 from tmux_terminal import TmuxTerminal
 
 SETTINGS = "控制台(第1页)"
@@ -33,8 +33,7 @@ def main(binary):
         assert EASY_PICKED not in term.screen(), "the keypad's 1 picked a difficulty"
         term.type("1")
         term.wait_for(EASY_PICKED)
-        term.key("C-c")
-        assert term.wait_exit() == 130
+        interrupt(term)
     print("notice: ok")
 
 

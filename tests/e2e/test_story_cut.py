@@ -6,7 +6,7 @@ still waits for a key and the level is not left."""
 import sys
 import time
 
-from test_exit_paths import in_menu
+from test_exit_paths import in_menu, interrupt
 from test_level1 import DOOR_HINT
 from tmux_terminal import TmuxTerminal
 
@@ -29,8 +29,7 @@ def main(binary):
         assert DOOR_HINT not in term.screen(), "the cut also passed the prompt"
         term.type("x")
         term.wait_for(DOOR_HINT)
-        term.key("C-c")
-        assert term.wait_exit() == 130
+        interrupt(term)
     print("story cut: ok")
 
 
