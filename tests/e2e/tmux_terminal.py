@@ -2,7 +2,12 @@
 renders what it writes, so a test reads the screen as a player would.
 
 The binary runs inside a small shell wrapper that records the terminal modes
-(stty -g) before and after, and its exit status, in the work folder."""
+(stty -g) before and after, and its exit status, in the work folder. The
+wrapper writes a line before the game and one after it, so a test can see
+that the game's screen is gone and the colours are the terminal's own again.
+The wrapper ignores interrupts, as an interactive shell does while a game runs,
+so that an interrupt typed at the game ends the game alone (the game sets its
+own handler)."""
 
 import os
 import shlex
@@ -13,14 +18,19 @@ import uuid
 
 
 class TmuxTerminal:
-    def __init__(self, binary, cwd=None, width=120, height=40, env=None):
+    BEFORE = "kf-shell-before"
+    AFTER = "kf-shell-after"
+
+    def __init__(self, binary, cwd=None, width=120, height=40, env=None, stdin=None):
         self.cwd = cwd or tempfile.mkdtemp(prefix="kf-e2e-")
         self.socket = "kf-" + uuid.uuid4().hex[:12]
         self.records = tempfile.mkdtemp(prefix="kf-rec-")
+        redirect = " < " + shlex.quote(stdin) if stdin else ""
         wrapper = (
-            "stty -g > {r}/before; {b}; echo $? > {r}/status.tmp; "
-            "stty -g > {r}/after; mv {r}/status.tmp {r}/status; sleep 30"
-        ).format(r=shlex.quote(self.records), b=shlex.quote(os.path.abspath(binary)))
+            "trap '' INT; echo {before}; stty -g > {r}/before; {b}{i}; echo $? > {r}/status.tmp; "
+            "stty -g > {r}/after; mv {r}/status.tmp {r}/status; echo {after}; sleep 30"
+        ).format(r=shlex.quote(self.records), b=shlex.quote(os.path.abspath(binary)),
+                 i=redirect, before=self.BEFORE, after=self.AFTER)
         environment = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
         environment.update(env or {})
         self._tmux("new-session", "-d", "-s", "kf", "-x", str(width), "-y", str(height),
@@ -61,6 +71,35 @@ class TmuxTerminal:
                     return int(f.read().strip())
             time.sleep(0.02)
         raise AssertionError("the game did not end; the screen shows:\n" + self.screen())
+
+    def pane(self, name):
+        """A tmux pane variable: alternate_on, cursor_flag, pane_tty ..."""
+        return self._tmux("display-message", "-p", "-t", "kf", "#{%s}" % name).strip()
+
+    def game_pid(self, timeout=5.0):
+        """The binary's process id: the child of the wrapper shell."""
+        shell = int(self.pane("pane_pid"))
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
+                children = f.read().split()
+            if children:
+                return int(children[0])
+            time.sleep(0.02)
+        raise AssertionError("the game never started")
+
+    def signal(self, number):
+        os.kill(self.game_pid(), number)
+
+    def modes_now(self):
+        """The terminal modes as they are this moment, as stty -g gives them."""
+        with open(self.pane("pane_tty")) as tty:
+            return subprocess.run(["stty", "-g"], stdin=tty, check=True, capture_output=True,
+                                  text=True).stdout
+
+    def modes_before(self):
+        with open(os.path.join(self.records, "before")) as b:
+            return b.read()
 
     def modes_restored(self):
         with open(os.path.join(self.records, "before")) as b, \

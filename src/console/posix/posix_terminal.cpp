@@ -1,90 +1,249 @@
-// First cut of the POSIX terminal: ANSI colours, one byte per key press and
-// the last press counting as held. The full backend replaces it.
+// The terminal of POSIX systems: raw mode and ANSI sequences, the keyboard
+// protocol with releases where the terminal has it, key presses alone where
+// it has not.
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <string>
+#include <cerrno>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "console/platform.h"
+#include "console/posix/encoding.h"
+#include "console/posix/frame.h"
+#include "console/posix/input_reader.h"
+#include "console/posix/key_model.h"
+#include "console/posix/keyboard_protocol.h"
+#include "console/posix/modes.h"
+#include "console/posix/notice_box.h"
+#include "console/posix/palette.h"
 #include "console/posix/spawn.h"
 
 namespace kf {
 namespace {
 
+using namespace posix;
+
+constexpr Millis probe_limit{200};
+constexpr Millis fetch_limit{5000};
+
+// Key screens: no echo, no line editing, no signal keys, no flow control, so
+// that Ctrl+Z, Ctrl+S, Ctrl+D and Ctrl+C come to the game as bytes.
+termios raw_modes(termios modes) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | INPCK | ISTRIP);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
+    modes.c_cflag |= CS8;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+// Typed input: the user's own modes with line editing and echo.
+termios line_modes(termios modes) {
+    modes.c_lflag |= ECHO | ICANON | ECHOE | ECHOK;
+    modes.c_iflag |= ICRNL;
+    return modes;
+}
+
+bool is_interrupt(const InputEvent& event) {
+    return event.kind == InputKind::key && event.key.ctrl &&
+           event.key.virtual_key == vk::letter('C') && event.key.action != KeyAction::release;
+}
+
 class PosixTerminal : public Terminal {
-public:
-    PosixTerminal() { have_modes_ = tcgetattr(STDIN_FILENO, &saved_) == 0; }
-    ~PosixTerminal() override {
-        write("\x1b[0m\x1b[?25h");
-        flush();
-        if (have_modes_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  public:
+    PosixTerminal()
+        : tty_in_(isatty(STDIN_FILENO) == 1),
+          tty_out_(isatty(STDOUT_FILENO) == 1),
+          code_page_(double_byte_code_page(locale_codeset())),
+          frame_(STDOUT_FILENO, code_page_, tty_out_),
+          reader_(STDIN_FILENO),
+          model_(false) {
+        modes::start(STDIN_FILENO, STDOUT_FILENO);
+        if (tty_in_ && tcgetattr(STDIN_FILENO, &saved_) == 0) {
+            raw_ = raw_modes(saved_);
+            line_ = line_modes(saved_);
+            modes::push(modes::Change::of_modes(&raw_, &saved_, true));
+            have_modes_ = true;
+        }
+        if (tty_out_) {
+            modes::push(modes::Change::of_bytes("\x1b[?1049h", "\x1b[?1049l"));
+            // CAN ends a sequence a signal cut short; then colours and cursor.
+            modes::push(modes::Change::of_bytes("", "\x18\x1b[?2026l\x1b[0m\x1b[?25h"));
+        }
+        if (have_modes_ && tty_out_) {
+            protocol_ = probe_keyboard_protocol(frame_, reader_, events_, probe_limit);
+        }
+        key_modes_ = have_modes_ && tty_out_;
+        if (key_modes_) push_key_modes();
+        model_ = KeyModel(protocol_);
     }
 
-    void set_attribute(Attr attribute) override {
-        const int ansi = ((attribute & 1) << 2) | (attribute & 2) | ((attribute & 4) >> 2);
-        write("\x1b[" + std::to_string(((attribute & 8) ? 90 : 30) + ansi) + "m");
+    ~PosixTerminal() override {
+        flush();
+        modes::undo_all();
     }
-    void write(std::string_view text) override { frame_.append(text); }
-    void clear() override { write("\x1b[2J\x1b[H"); }
-    void show_cursor(bool visible) override { write(visible ? "\x1b[?25h" : "\x1b[?25l"); }
+
+    PosixTerminal(const PosixTerminal&) = delete;
+    PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+    void set_attribute(Attr attribute) override { frame_.attribute(sgr_for(attribute)); }
+    void write(std::string_view text) override { frame_.text(text); }
+    void clear() override { frame_.clear(); }
+    void show_cursor(bool visible) override { frame_.cursor(visible); }
+
     void wait_key() override {
         flush();
-        termios raw = saved_;
-        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        if (have_modes_) tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-        unsigned char byte = 0;
-        const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
-        if (have_modes_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-        if (got <= 0) throw GameEnd{0};
-        last_ = byte;
+        for (;;) {
+            deliver(false);
+            if (model_.take_press(Clock::now())) return;
+            if (reader_.ended()) throw GameEnd{0};
+            std::optional<Millis> timeout;
+            if (reader_.has_partial()) timeout = InputReader::escape_wait;
+            if (reader_.read_some(timeout) == ReadResult::interrupted) redraw_if_asked();
+        }
     }
+
     bool key_down(int virtual_key) override {
-        return last_ >= 'a' && last_ <= 'z' ? virtual_key == last_ - 32 : virtual_key == last_;
+        for (;;) {
+            const ReadResult result = reader_.read_some(Millis(0));
+            if (result == ReadResult::interrupted) continue;
+            if (result != ReadResult::bytes) break;
+        }
+        deliver(true);
+        return model_.is_down(virtual_key, Clock::now());
     }
+
     Clock::time_point now() override { return Clock::now(); }
+
     void sleep_until(Clock::time_point deadline) override {
         flush();
-        std::this_thread::sleep_until(deadline);
+        // Input is read while sleeping, so that Ctrl+C ends the game at once;
+        // the keys themselves count when the game next looks at them.
+        for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
+            const auto whole = std::chrono::floor<Millis>(deadline - now);
+            if (reader_.ended() || whole < Millis(1)) {
+                std::this_thread::sleep_until(deadline);
+                continue;
+            }
+            const ReadResult result = reader_.read_some(whole);
+            if (result == ReadResult::interrupted) redraw_if_asked();
+            if (result == ReadResult::bytes) collect();
+        }
     }
+
     std::optional<std::string> read_line() override {
         flush();
-        std::string line;
-        unsigned char byte = 0;
-        while (::read(STDIN_FILENO, &byte, 1) == 1) {
-            if (byte == '\n') return line;
-            line += static_cast<char>(byte);
+        if (key_modes_) modes::pop();
+        if (have_modes_) modes::push(modes::Change::of_modes(&line_, &raw_, false));
+        std::optional<std::string> line = read_raw_line();
+        if (have_modes_) modes::pop();
+        if (key_modes_) push_key_modes();
+        if (!line) return std::nullopt;
+        frame_.echoed(*line + "\n");
+        if (code_page_) {
+            Recoder to_utf8("UTF-8", code_page_->c_str());
+            return to_utf8.convert(*line);
         }
-        if (line.empty()) return std::nullopt;
         return line;
     }
+
     void message_box(std::string_view text, std::string_view caption) override {
-        write(std::string(caption) + ": " + std::string(text) + "\n");
+        flush();
+        frame_.write_now(frame_.encode(notice_box(text, caption, window_size(STDOUT_FILENO))));
         wait_key();
+        frame_.flush(true);  // the screen as it was under the box
     }
-    void open_address(const std::string& address) override { posix::open_with_desktop(address); }
+
+    void open_address(const std::string& address) override {
+        flush();
+        posix::open_with_desktop(address);
+    }
+
     bool fetch(const std::string& address, const std::string& file) override {
         flush();
-        return posix::fetch_with_curl(address, file, Millis(5000));
+        return posix::fetch_with_curl(address, file, fetch_limit);
     }
 
-private:
-    void flush() {
-        if (frame_.empty()) return;
-        std::fwrite(frame_.data(), 1, frame_.size(), stdout);
-        std::fflush(stdout);
-        frame_.clear();
+  private:
+    // Key screens tell the keypad from the digit row: by the protocol's own
+    // keypad codes, or else by the keypad's application mode, in which
+    // terminals that honour it send the keypad as escape sequences. Typed
+    // input needs neither: the keypad types digits there.
+    void push_key_modes() {
+        if (protocol_) {
+            modes::push(modes::Change::of_bytes(push_keyboard_flags, pop_keyboard_flags));
+        } else {
+            modes::push(modes::Change::of_bytes("\x1b=", "\x1b>"));
+        }
     }
 
+    void flush() { frame_.flush(modes::take_redraw_request()); }
+
+    void redraw_if_asked() {
+        if (modes::take_redraw_request()) frame_.flush(true);
+    }
+
+    // Parses what has been read; Ctrl+C ends the game as an interrupt would.
+    void collect() {
+        reader_.take_events(events_, Clock::now());
+        for (const InputEvent& event : events_) {
+            if (is_interrupt(event)) throw GameEnd{130};
+        }
+    }
+
+    void deliver(bool polling) {
+        collect();
+        const Clock::time_point now = Clock::now();
+        for (const InputEvent& event : events_) {
+            if (event.kind == InputKind::key) model_.feed(event.key, now, polling);
+        }
+        events_.clear();
+    }
+
+    // One line as the terminal's line discipline hands it over, without its
+    // line end; what was typed before the input ended counts as a line.
+    std::optional<std::string> read_raw_line() {
+        for (;;) {
+            const std::size_t end = typed_.find('\n');
+            if (end != std::string::npos) {
+                std::string line = typed_.substr(0, end);
+                typed_.erase(0, end + 1);
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                return line;
+            }
+            char buffer[1024];
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                if (typed_.empty()) return std::nullopt;
+                return std::exchange(typed_, std::string());
+            }
+            typed_.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
+    bool tty_in_;
+    bool tty_out_;
+    std::optional<std::string> code_page_;
+    Frame frame_;
+    InputReader reader_;
+    KeyModel model_;
+    std::vector<InputEvent> events_;  // read, not yet given to the key model
+    std::string typed_;               // typed text after the line read last
     termios saved_{};
+    termios raw_{};
+    termios line_{};
     bool have_modes_ = false;
-    std::string frame_;
-    int last_ = 0;
+    bool protocol_ = false;
+    bool key_modes_ = false;  // the top of the undo stack is the key screens' mode
 };
 
 }  // namespace
 
-std::unique_ptr<Terminal> open_platform_terminal() { return std::make_unique<PosixTerminal>(); }
+std::unique_ptr<Terminal> open_platform_terminal() {
+    return std::make_unique<PosixTerminal>();
+}
 
 }  // namespace kf

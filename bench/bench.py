@@ -1,0 +1,173 @@
+"""Performance figures of the real binary in a pseudo-terminal, printed as a
+table: key press to frame written, writes per frame, CPU while waiting for a
+key, start-up time to the login screen, peak memory, and the story printer's
+pace over 200 bytes (with the small driver built beside the game).
+
+    python3 bench/bench.py build/kingfisher
+
+The harness plays the terminal (tests/e2e/kitty_pty.py). Writes per frame
+need strace; without it that figure is "n/a"."""
+
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from kitty_pty import KittyPty, key  # noqa: E402
+
+FRESH_CODE = b"A0000"
+LOGIN = "初始存档码".encode()
+MENU = "已是最新版本".encode()
+FRAME_END = b"\x1b[?2026l"
+PRESSES = 200
+STORY_BYTES = 200
+STORY_STEP = 0.030
+
+
+def log_in(term):
+    term.wait_for(FRESH_CODE)
+    term.send(FRESH_CODE + b"\n")
+    term.wait_for(b"(0")
+    term.send(b"0\n")
+    term.wait_for(MENU)
+    settle(term)
+
+
+def settle(term, quiet=0.2):
+    """Reads until the game has written nothing for a while."""
+    while term.pump(quiet):
+        pass
+
+
+def press_bytes(term):
+    # A key the menu does not know: it only draws itself again.
+    return key(ord("x")) + key(ord("x"), 1, 3) if term.speaks_protocol else b"x"
+
+
+def key_to_frame(term, presses):
+    """Seconds from each key press sent to the end of the frame it caused."""
+    times = []
+    for _ in range(presses):
+        seen = len(term.output)
+        sent = time.perf_counter()
+        term.send(press_bytes(term))
+        while FRAME_END not in term.output[seen:]:
+            term.pump(1.0)
+        times.append(time.perf_counter() - sent)
+    return times
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/schedstat" % pid) as f:
+        return int(f.read().split()[0]) / 1e9
+
+
+def peak_memory_kib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return None
+
+
+def run_game(binary, speaks_protocol):
+    figures = {}
+    started = time.perf_counter()
+    with KittyPty(binary, speaks_protocol=speaks_protocol) as term:
+        while LOGIN not in term.output:
+            term.pump(0.001)
+        figures["startup"] = time.perf_counter() - started
+        log_in(term)
+        figures["key_to_frame"] = statistics.median(key_to_frame(term, PRESSES))
+        pid = term.process.pid
+        before = cpu_seconds(pid)
+        time.sleep(1.0)
+        figures["cpu_waiting"] = cpu_seconds(pid) - before
+        figures["peak_kib"] = peak_memory_kib(pid)
+    return figures
+
+
+def writes_per_frame(binary):
+    """Writes to the terminal between one key read and the next, by strace."""
+    strace = shutil.which("strace")
+    if not strace:
+        return None
+    trace = os.path.join(tempfile.mkdtemp(prefix="kf-bench-"), "trace")
+    command = [strace, "-f", "-e", "trace=read,write", "-o", trace, os.path.abspath(binary)]
+    with KittyPty(command[0], speaks_protocol=False, argv=command) as term:
+        log_in(term)
+        key_to_frame(term, 50)
+        term.send(b"\x03")  # Ctrl+C
+        term.wait_exit()
+    counts = []
+    counting = None
+    with open(trace) as f:
+        for line in f:
+            if re.search(r"read\(0, ", line):
+                if counting is not None:
+                    counts.append(counting)
+                counting = 0 if re.search(r'read\(0, "x"', line) else None
+            elif counting is not None and re.search(r"write\(1, ", line):
+                counting += 1
+    return counts
+
+
+def story_pace(binary):
+    driver = os.path.join(os.path.dirname(os.path.abspath(binary)), "kf_story_pace")
+    if not os.path.exists(driver):
+        return None
+    with KittyPty(driver, speaks_protocol=False) as term:
+        while b"\x1b[95m" not in term.output:  # the story's colour: typing has begun
+            term.pump(0.001)
+        began = time.perf_counter()
+        while term.running():
+            term.pump(0.001)
+        ended = time.perf_counter()
+    return ended - began
+
+
+def main(binary):
+    rows = []
+    kitty = run_game(binary, True)
+    legacy = run_game(binary, False)
+    rows.append(("key press to frame written, median (key events)",
+                 "%.3f ms" % (kitty["key_to_frame"] * 1000), "under 1 ms"))
+    rows.append(("key press to frame written, median (plain bytes)",
+                 "%.3f ms" % (legacy["key_to_frame"] * 1000), "under 1 ms"))
+    counts = writes_per_frame(binary)
+    if counts:
+        rows.append(("writes per frame (min / median / max of %d)" % len(counts),
+                     "%d / %d / %d" % (min(counts), statistics.median(counts), max(counts)),
+                     "exactly 1"))
+    else:
+        rows.append(("writes per frame", "n/a (no strace)", "exactly 1"))
+    pace = story_pace(binary)
+    expected = STORY_BYTES * STORY_STEP
+    if pace is None:
+        rows.append(("story printer pace error over 200 bytes", "n/a (no driver)", "under 0.5 %"))
+    else:
+        rows.append(("story printer pace error over 200 bytes",
+                     "%.3f %% (%.1f ms for %.0f ms)" % (abs(pace - expected) / expected * 100,
+                                                         pace * 1000, expected * 1000),
+                     "under 0.5 %"))
+    rows.append(("CPU while waiting for a key, over 1 s",
+                 "%.3f ms" % (kitty["cpu_waiting"] * 1000), "0"))
+    rows.append(("start-up to the login screen (key events)",
+                 "%.1f ms" % (kitty["startup"] * 1000), "under 20 ms"))
+    rows.append(("start-up to the login screen (plain bytes)",
+                 "%.1f ms" % (legacy["startup"] * 1000), "under 20 ms"))
+    rows.append(("peak memory (VmHWM)", "%.1f MiB" % (kitty["peak_kib"] / 1024), "under 8 MiB"))
+    width = max(len(row[0]) for row in rows)
+    value_width = max(len(row[1]) for row in rows)
+    print("%-*s  %-*s  %s" % (width, "figure", value_width, "measured", "bar"))
+    for name, value, bar in rows:
+        print("%-*s  %-*s  %s" % (width, name, value_width, value, bar))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

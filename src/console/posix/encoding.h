@@ -1,0 +1,39 @@
+// The terminal's character encoding: UTF-8, or GBK bytes for a Chinese
+// locale that uses them. The game's texts are UTF-8 throughout.
+#pragma once
+
+#include <iconv.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kf::posix {
+
+// The iconv name of the double-byte code page the codeset names (GBK,
+// GB2312 or GB18030, any case), or nullopt for a codeset of another kind.
+std::optional<std::string> double_byte_code_page(std::string_view codeset);
+
+// The codeset of the user's locale (LC_CTYPE from the environment).
+std::string locale_codeset();
+
+// Converts a stream of text from one encoding to another. A character cut
+// off at the end of one piece waits for the rest in the next; a character
+// the target cannot show, or a broken byte, becomes "?".
+class Recoder {
+  public:
+    Recoder(const char* to, const char* from);
+    ~Recoder();
+    Recoder(const Recoder&) = delete;
+    Recoder& operator=(const Recoder&) = delete;
+
+    bool ok() const { return state_ != reinterpret_cast<iconv_t>(-1); }
+    std::string convert(std::string_view piece);
+
+  private:
+    iconv_t state_;
+    bool from_utf8_;
+    std::string carried_;  // the start of a character cut off last time
+};
+
+}  // namespace kf::posix

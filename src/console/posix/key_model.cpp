@@ -1,0 +1,82 @@
+#include "console/posix/key_model.h"
+
+#include <algorithm>
+
+namespace kf::posix {
+namespace {
+
+// A game that polls for long without waiting (or a key held through a long
+// sleep) must not pile up presses for ever; the oldest go first.
+constexpr std::size_t most_presses = 64;
+
+}  // namespace
+
+void KeyModel::feed(const KeyEvent& key, Clock::time_point read_at, bool polling) {
+    if (exact_ && key.exact) {
+        feed_exact(key);
+        return;
+    }
+    if (key.action == KeyAction::release || key.modifier) return;
+    Press press{key.virtual_key, key.ctrl, polling, read_at};
+    presses_.push_back(press);
+    if (presses_.size() > most_presses) presses_.pop_front();
+    if (!exact_ && polling) polled_.push_back(press);
+}
+
+void KeyModel::feed_exact(const KeyEvent& key) {
+    const bool down = key.action != KeyAction::release;
+    if (key.ctrl_key == CtrlKey::left) {
+        left_ctrl_ = down;
+    } else if (key.ctrl_key == CtrlKey::right) {
+        other_ctrl_ = down;
+    } else if (!key.ctrl) {
+        // Every event carries the modifiers held at its moment.
+        left_ctrl_ = other_ctrl_ = false;
+    } else if (!left_ctrl_ && !other_ctrl_) {
+        other_ctrl_ = true;
+    }
+    if (key.ctrl_key == CtrlKey::none && key.virtual_key != other_key::unnamed) {
+        held_[static_cast<std::size_t>(key.virtual_key) & 0xFF] = down;
+    }
+    if (down && !key.modifier) {
+        presses_.push_back(Press{key.virtual_key, key.ctrl, false, {}});
+        if (presses_.size() > most_presses) presses_.pop_front();
+    }
+}
+
+bool KeyModel::take_press(Clock::time_point now) {
+    if (presses_.empty()) return false;
+    Press taken = presses_.front();
+    presses_.pop_front();
+    if (!exact_) {
+        taken.read_at = now;
+        ended_wait_ = taken;
+        polled_.clear();
+    }
+    return true;
+}
+
+bool KeyModel::is_down(int virtual_key, Clock::time_point now) {
+    if (!exact_) return legacy_down(virtual_key, now);
+    if (virtual_key == vk::control) return left_ctrl_ || other_ctrl_;
+    return virtual_key >= 0 && virtual_key < 256 && held_[static_cast<std::size_t>(virtual_key)];
+}
+
+bool KeyModel::legacy_down(int virtual_key, Clock::time_point now) {
+    const auto fresh = [now](const Press& press) { return now - press.read_at <= hold; };
+    std::erase_if(polled_, [&](const Press& press) { return !fresh(press); });
+    if (ended_wait_ && ended_wait_->covers(virtual_key) && fresh(*ended_wait_)) return true;
+    bool down = false;
+    for (const Press& press : polled_) {
+        if (!press.covers(virtual_key)) continue;
+        down = true;
+        // The poll acted on this press: no later key wait takes it again.
+        std::erase_if(presses_, [&](const Press& queued) {
+            return queued.polled && queued.read_at == press.read_at &&
+                   queued.virtual_key == press.virtual_key && queued.ctrl == press.ctrl;
+        });
+    }
+    return down;
+}
+
+}  // namespace kf::posix

@@ -1,0 +1,187 @@
+#include "console/posix/modes.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+namespace kf::posix::modes {
+namespace {
+
+// Fixed storage, so that a signal handler reads it without allocating.
+struct Entry {
+    static constexpr std::size_t most_bytes = 32;
+    char apply[most_bytes];
+    std::size_t apply_length;
+    char undo[most_bytes];
+    std::size_t undo_length;
+    bool has_apply_modes;
+    termios apply_modes;
+    bool has_undo_modes;
+    termios undo_modes;
+    bool undo_discards_input;
+};
+
+constexpr std::size_t most_entries = 16;
+std::array<Entry, most_entries> entries;
+volatile sig_atomic_t depth = 0;
+volatile sig_atomic_t applied = 1;  // 0 while suspended: the changes are taken back
+volatile sig_atomic_t redraw = 0;
+int input_fd = -1;
+int output_fd = -1;
+
+void write_bytes(const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(output_fd, bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;  // the terminal is gone: nothing more to do
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+void set_modes(const termios& wanted, bool discard_input) {
+    tcsetattr(input_fd, discard_input ? TCSAFLUSH : TCSANOW, &wanted);
+}
+
+void apply_entry(const Entry& entry) {
+    write_bytes(entry.apply, entry.apply_length);
+    if (entry.has_apply_modes) set_modes(entry.apply_modes, false);
+}
+
+void undo_entry(const Entry& entry) {
+    write_bytes(entry.undo, entry.undo_length);
+    if (entry.has_undo_modes) set_modes(entry.undo_modes, entry.undo_discards_input);
+}
+
+void undo_everything() {
+    if (!applied) return;
+    for (sig_atomic_t at = depth; at > 0; --at)
+        undo_entry(entries[static_cast<std::size_t>(at - 1)]);
+    applied = 0;
+}
+
+void redo_everything() {
+    if (applied) return;
+    for (sig_atomic_t at = 0; at < depth; ++at) apply_entry(entries[static_cast<std::size_t>(at)]);
+    applied = 1;
+}
+
+// Blocks the handled signals while the stack changes under normal code.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t before_;
+};
+
+void handle(int signal_number, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal_number, &action, nullptr);
+}
+
+void raise_unblocked(int signal_number) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal_number);
+}
+
+void on_fatal_signal(int signal_number) {
+    const int saved_errno = errno;
+    undo_everything();
+    handle(signal_number, SIG_DFL, 0);
+    raise_unblocked(signal_number);
+    errno = saved_errno;
+}
+
+void on_resume(int) {
+    const int saved_errno = errno;
+    redo_everything();
+    redraw = 1;
+    errno = saved_errno;
+}
+
+void on_suspend(int signal_number) {
+    const int saved_errno = errno;
+    undo_everything();
+    handle(signal_number, SIG_DFL, 0);
+    raise_unblocked(signal_number);  // stops here; SIGCONT sets things up again
+    handle(signal_number, on_suspend, 0);
+    errno = saved_errno;
+}
+
+void on_resize(int) {
+    redraw = 1;
+}
+
+Entry entry_of(const Change& change) {
+    Entry entry{};
+    entry.apply_length = std::min(change.apply_bytes.size(), Entry::most_bytes);
+    std::copy_n(change.apply_bytes.begin(), entry.apply_length, entry.apply);
+    entry.undo_length = std::min(change.undo_bytes.size(), Entry::most_bytes);
+    std::copy_n(change.undo_bytes.begin(), entry.undo_length, entry.undo);
+    entry.has_apply_modes = change.apply_modes != nullptr;
+    if (change.apply_modes) entry.apply_modes = *change.apply_modes;
+    entry.has_undo_modes = change.undo_modes != nullptr;
+    if (change.undo_modes) entry.undo_modes = *change.undo_modes;
+    entry.undo_discards_input = change.undo_discards_input;
+    return entry;
+}
+
+}  // namespace
+
+void start(int input, int output) {
+    input_fd = input;
+    output_fd = output;
+    for (int fatal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(fatal, on_fatal_signal, 0);
+    handle(SIGTSTP, on_suspend, 0);
+    // No SA_RESTART: a wait for input wakes up to draw the screen again.
+    handle(SIGCONT, on_resume, 0);
+    handle(SIGWINCH, on_resize, 0);
+}
+
+void push(const Change& change) {
+    SignalsHeld held;
+    if (depth >= static_cast<sig_atomic_t>(most_entries)) return;
+    Entry& entry = entries[static_cast<std::size_t>(depth)];
+    entry = entry_of(change);
+    if (applied) apply_entry(entry);
+    depth = depth + 1;
+}
+
+void pop() {
+    SignalsHeld held;
+    if (depth == 0) return;
+    depth = depth - 1;
+    if (applied) undo_entry(entries[static_cast<std::size_t>(depth)]);
+}
+
+void undo_all() {
+    SignalsHeld held;
+    undo_everything();
+    depth = 0;
+    applied = 1;
+}
+
+bool take_redraw_request() {
+    if (!redraw) return false;
+    redraw = 0;
+    return true;
+}
+
+}  // namespace kf::posix::modes

@@ -1,0 +1,47 @@
+// Every change the game makes to the terminal, kept with its undo on one
+// stack. The stack is undone on every way out: the terminal's destructor,
+// and the signal handlers (interrupt, termination, hang-up: undo, then die
+// by the signal; suspend: undo, stop, and set everything up again on resume).
+// Signal handlers only write bytes, set terminal modes and set flags.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace kf::posix::modes {
+
+// A change to the terminal: bytes to write and/or modes to set, and the
+// bytes and modes that take it back. Bytes are short escape sequences.
+struct Change {
+    std::string_view apply_bytes;
+    std::string_view undo_bytes;
+    const termios* apply_modes = nullptr;
+    const termios* undo_modes = nullptr;
+    // Input not read yet is thrown away when the modes are taken back: on
+    // the way out, so that key events meant for the game never reach the shell.
+    bool undo_discards_input = false;
+
+    static Change of_bytes(std::string_view apply, std::string_view undo) {
+        return {apply, undo, nullptr, nullptr, false};
+    }
+    static Change of_modes(const termios* apply, const termios* undo, bool undo_discards_input) {
+        return {{}, {}, apply, undo, undo_discards_input};
+    }
+};
+
+// Where the changes go: modes are set on `input`, bytes written to `output`.
+// Installs the signal handlers.
+void start(int input, int output);
+
+// Makes the change and puts it on the stack.
+void push(const Change& change);
+// Takes back the newest change.
+void pop();
+// Takes back every change, newest first, and empties the stack.
+void undo_all();
+
+// True once after a resize or a resume: the screen must be drawn whole.
+bool take_redraw_request();
+
+}  // namespace kf::posix::modes

@@ -1,0 +1,21 @@
+// A modal notice drawn over the screen: a framed box with the caption on top
+// and the text below, in the middle of the window.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kf::posix {
+
+struct WindowSize {
+    int columns = 80;
+    int rows = 24;
+};
+
+// The box as UTF-8 text with its own cursor moves, for a window of `window`.
+std::string notice_box(std::string_view text, std::string_view caption, WindowSize window);
+
+// The size of the terminal window, or 80 x 24 when it cannot be told.
+WindowSize window_size(int output);
+
+}  // namespace kf::posix

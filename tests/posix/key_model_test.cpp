@@ -1,0 +1,149 @@
+#include "console/posix/key_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kf::posix {
+namespace {
+
+KeyEvent event(std::string_view bytes) {
+    const Parsed parsed = parse_input(bytes, false);
+    EXPECT_EQ(parsed.outcome, Outcome::event);
+    return parsed.event.key;
+}
+
+const Clock::time_point start{};
+
+Clock::time_point at(int milliseconds) {
+    return start + Millis(milliseconds);
+}
+
+// Events of the protocol with releases: a held set that is exactly the keys down.
+class ExactKeys : public testing::Test {
+  protected:
+    void feed(std::string_view bytes) { model.feed(event(bytes), at(0), false); }
+    bool down(int key) { return model.is_down(key, at(0)); }
+    KeyModel model{true};
+};
+
+TEST_F(ExactKeys, HeldSetFollowsPressesAndReleases) {
+    const struct {
+        const char* bytes;
+        bool nine, s, ctrl;
+    } steps[] = {
+        {"\x1b[57u", true, false, false},         // 9 down
+        {"\x1b[115u", true, true, false},         // S with it
+        {"\x1b[57;1:3u", false, true, false},     // 9 up
+        {"\x1b[57442;5u", false, true, true},     // left Ctrl down
+        {"\x1b[115;5:2u", false, true, true},     // S repeats under Ctrl
+        {"\x1b[57448;5u", false, true, true},     // right Ctrl too
+        {"\x1b[57442;5:3u", false, true, true},   // left up, right still down
+        {"\x1b[57448;1:3u", false, true, false},  // right up
+        {"\x1b[115;1:3u", false, false, false},   // S up
+    };
+    for (const auto& step : steps) {
+        feed(step.bytes);
+        EXPECT_EQ(down('9'), step.nine) << step.bytes + 1;
+        EXPECT_EQ(down('S'), step.s) << step.bytes + 1;
+        EXPECT_EQ(down(vk::control), step.ctrl) << step.bytes + 1;
+    }
+}
+
+TEST_F(ExactKeys, CtrlBitOfAKeyEventTellsCtrlWithoutItsOwnEvent) {
+    feed("\x1b[122;5u");
+    EXPECT_TRUE(down(vk::control));
+    EXPECT_TRUE(down('Z'));
+    feed("\x1b[122;1:3u");
+    EXPECT_FALSE(down(vk::control));
+    EXPECT_FALSE(down('Z'));
+}
+
+TEST_F(ExactKeys, KeypadDigitIsNotTheDigitRow) {
+    feed("\x1b[57400u");
+    EXPECT_TRUE(down(vk::numpad0 + 1));
+    EXPECT_FALSE(down('1'));
+}
+
+TEST_F(ExactKeys, PressesAndRepeatsEachEndOneWaitModifiersNone) {
+    feed("\x1b[57442;5u");
+    feed("\x1b[57441;6u");
+    EXPECT_FALSE(model.take_press(at(0)));
+    feed("\x1b[100u");
+    feed("\x1b[100;1:2u");
+    feed("\x1b[100;1:3u");
+    EXPECT_TRUE(model.take_press(at(0)));
+    EXPECT_TRUE(model.take_press(at(0)));
+    EXPECT_FALSE(model.take_press(at(0)));
+}
+
+// Bytes alone, no releases: presses count as down for a while.
+class LegacyKeys : public testing::Test {
+  protected:
+    void wait_for(std::string_view bytes, int read_ms, int ends_ms) {
+        model.feed(event(bytes), at(read_ms), false);
+        ASSERT_TRUE(model.take_press(at(ends_ms)));
+    }
+    void poll_in(std::string_view bytes, int ms) { model.feed(event(bytes), at(ms), true); }
+    KeyModel model{false};
+    static constexpr int hold = static_cast<int>(KeyModel::hold.count());
+};
+
+TEST_F(LegacyKeys, PressThatEndedTheWaitIsDownForTheTestsAfterIt) {
+    // Typed long before the wait took it: it counts from the end of the wait.
+    wait_for("\x1a", 0, 5000);
+    EXPECT_TRUE(model.is_down(vk::control, at(5000)));
+    EXPECT_TRUE(model.is_down('Z', at(5000)));
+    EXPECT_FALSE(model.is_down('E', at(5000)));
+    EXPECT_TRUE(model.is_down('Z', at(5000 + hold)));
+    EXPECT_FALSE(model.is_down('Z', at(5000 + hold + 1)));
+}
+
+TEST_F(LegacyKeys, NextWaitReplacesTheKeyDown) {
+    wait_for("d", 0, 0);
+    wait_for("s", 10, 10);
+    EXPECT_TRUE(model.is_down('S', at(10)));
+    EXPECT_FALSE(model.is_down('D', at(10)));
+}
+
+TEST_F(LegacyKeys, PressTypedAheadIsNotDownBeforeItsWait) {
+    model.feed(event("a"), at(0), false);
+    model.feed(event("b"), at(0), false);
+    ASSERT_TRUE(model.take_press(at(0)));
+    EXPECT_TRUE(model.is_down('A', at(0)));
+    EXPECT_FALSE(model.is_down('B', at(0)));
+    ASSERT_TRUE(model.take_press(at(1)));
+    EXPECT_TRUE(model.is_down('B', at(1)));
+}
+
+TEST_F(LegacyKeys, PressSeenWhilePollingIsDownAtThatPoll) {
+    poll_in("\x1a", 1000);
+    EXPECT_TRUE(model.is_down(vk::control, at(1000)));
+    EXPECT_TRUE(model.is_down('Z', at(1000)));
+    EXPECT_FALSE(model.is_down('Z', at(1000 + hold + 1)));
+}
+
+TEST_F(LegacyKeys, AutoRepeatKeepsAPolledKeyDown) {
+    for (int ms = 0; ms <= 500; ms += 33) {
+        poll_in("w", ms);
+        EXPECT_TRUE(model.is_down('W', at(ms + 25))) << ms;
+    }
+    EXPECT_FALSE(model.is_down('W', at(500 + hold + 1)));
+}
+
+TEST_F(LegacyKeys, PolledPressThatCountedIsNotTakenAgainByAWait) {
+    poll_in("\x1a", 0);
+    EXPECT_TRUE(model.is_down(vk::control, at(0)));
+    EXPECT_TRUE(model.is_down('Z', at(0)));  // the chord's second test still sees it
+    EXPECT_FALSE(model.take_press(at(1)));
+}
+
+TEST_F(LegacyKeys, PolledPressNobodyAskedForEndsTheNextWait) {
+    poll_in("x", 0);
+    EXPECT_FALSE(model.is_down('Z', at(0)));
+    EXPECT_TRUE(model.take_press(at(1)));
+    EXPECT_TRUE(model.is_down('X', at(1)));
+}
+
+}  // namespace
+}  // namespace kf::posix
