@@ -18,13 +18,7 @@ def at_login(term):
 
 
 def in_menu(term):
-    at_login(term)
-    term.type(FRESH_CODE)
-    term.key("Enter")
-    term.wait_for("(0")
-    term.type("0")
-    term.key("Enter")
-    term.wait_for(MENU)
+    term.log_in()
 
 
 def interrupt(term):

@@ -21,19 +21,16 @@ KICK = "saaaa"
 def kick_route_wins(binary):
     folder = tempfile.mkdtemp(prefix="kf-level1-")
     with TmuxTerminal(binary, cwd=folder) as term:
-        term.wait_for(FRESH_CODE)
-        term.type(FRESH_CODE)
-        term.key("Enter")
-        term.wait_for("(0")
-        term.type("0")
-        term.key("Enter")
-        term.wait_for("已是最新版本")
+        term.log_in()
         term.type("1")
         term.wait_for("第一关:初探矩阵(冒险中)")
         term.type("4")
         term.wait_for("游戏将在3秒后开始")
-        # The intro story is typed after the three seconds, then waits.
-        term.wait_for("按任意键继续游戏", timeout=30.0)
+        # The intro story is typed after the three seconds; Ctrl+Z cuts it
+        # short, and its prompt waits.
+        term.wait_for("你重重摔落", timeout=10.0)
+        term.key("C-z")
+        term.wait_for("按任意键继续游戏", timeout=5.0)
         term.type("x")
         term.wait_for(DOOR_HINT)
         # One key per turn: the keys wait in the input until their turn.

@@ -26,13 +26,7 @@ def wait_for_file(path, timeout=5.0):
 def fresh_code_is_saved(binary):
     folder = tempfile.mkdtemp(prefix="kf-login-")
     with TmuxTerminal(binary, cwd=folder) as term:
-        term.wait_for(FRESH_CODE)
-        term.type(FRESH_CODE)
-        term.key("Enter")
-        term.wait_for("(0")
-        term.type("0")
-        term.key("Enter")
-        term.wait_for("已是最新版本")
+        term.log_in()
         term.type("0")
         saved = wait_for_file(os.path.join(folder, SAVE_FILE))
         assert saved == FRESH_CODE.encode(), saved

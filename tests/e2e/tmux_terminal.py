@@ -61,6 +61,16 @@ class TmuxTerminal:
             time.sleep(0.02)
         raise AssertionError("never saw %r; the screen shows:\n%s" % (text, self.screen()))
 
+    def log_in(self, code="A0000", network="0"):
+        """Types the save code and the network answer and waits for the menu."""
+        self.wait_for("A0000")
+        self.type(code)
+        self.key("Enter")
+        self.wait_for("(0")
+        self.type(network)
+        self.key("Enter")
+        self.wait_for("已是最新版本")
+
     def wait_exit(self, timeout=5.0):
         """The binary's exit status once it has ended."""
         path = os.path.join(self.records, "status")
