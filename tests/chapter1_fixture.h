@@ -20,9 +20,6 @@ namespace kf::test {
 // "^" inside brackets is Ctrl ("[^Z]").
 void press_route(ScriptedTerminal& term, std::string_view route);
 
-// A play of chapter-1 screens: mixed into each test fixture, so that every
-// test, and every row of a table of cases, starts from the globals' start
-// values in an empty working directory of its own.
 // A way through a level in one difficulty, as one row of a table of cases.
 struct Way {
     const char* name;
@@ -34,6 +31,9 @@ struct Way {
 void PrintTo(const Way& way, std::ostream* os);
 std::string way_name(const ::testing::TestParamInfo<Way>& info);
 
+// A play of chapter-1 screens: mixed into each test fixture, so that every
+// test, and every row of a table of cases, starts from the globals' start
+// values in an empty working directory of its own.
 class Playground {
   public:
     Playground();

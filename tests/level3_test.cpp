@@ -300,6 +300,14 @@ TEST_F(Level3, AnEntryThatIsNoNumberLeavesTheInputUsable) {
     EXPECT_EQ(term.read_int(), 42);
 }
 
+TEST_F(Level3, CursorIsShownWhileThePasswordIsTyped) {
+    c[2] = 1;
+    term.show_cursor(false);  // as the game keeps it between screens
+    // Nothing is typed, so input ends while the player is at the password.
+    EXPECT_THROW(play(case3, through_the_opened_wall(7) + flowers_to_the_real_door), GameEnd);
+    EXPECT_TRUE(term.cursor_visible());
+}
+
 TEST_F(Level3, ReplayShowsNoIntroPaysNothingAndWritesNothing) {
     cs[1] = 3;
     c[1] = 1;

@@ -82,6 +82,13 @@ TEST_P(LevelList, ShowsEachLevelInTheColourAndFormOfItsState) {
     EXPECT_EQ(
         term.attribute_of("温馨提示:关卡内按Ctrl+Z可退出关卡,播放剧情时按Ctrl+Z优先跳过剧情!"),
         0xD);
+    // The tips end the list with an empty line, and the wait is in the default colour.
+    EXPECT_EQ(
+        term.runs_since_clear().back(),
+        (ColourRun{
+            0x9,
+            "如果想游玩关卡,请按下关卡编号+3对应的数字按键\n小贴士:单击按键B即可返回首页!\n\n"}));
+    EXPECT_EQ(term.attribute(), 0x7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, LevelList,
@@ -133,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ZeroRefusedWhileLevelSevenIsUnbuilt", 6, "0", "", false},
                       KeyCase{"ZeroLockedBelowSix", 5, "0", "", false},
                       KeyCase{"BReturns", 0, "B", "", true},
-                      KeyCase{"LockedKeyAndBReturn", 0, "[5B]", "", true}),
+                      KeyCase{"LockedKeyAndBReturn", 0, "[5B]", "", true},
+                      KeyCase{"OpenLevelKeyIsTestedBeforeB", 0, "[4B]", names[0].name, false}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 struct TitleCase {
@@ -157,7 +165,9 @@ TEST_P(LevelTitle, ShowsNameDifficultyAndReadOutThenWaitsThreeSeconds) {
     c[1] = row.difficulty;
     c[2] = 1;  // no intro: the level's first turn follows the title at once
     EXPECT_FALSE(play(ch_case1, row.key));
-    EXPECT_TRUE(ran_in_order(term.runs(), {{0x7, std::string(row.name) + "\n"},
+    // The title line's last glyph, then the title screen.
+    EXPECT_TRUE(ran_in_order(term.runs(), {{0x5, "记\n"},
+                                           {0x7, std::string(row.name) + "\n"},
                                            {0x8, "当前难度:"},
                                            row.word,
                                            {0xD, std::string(row.readout) + "\n"},

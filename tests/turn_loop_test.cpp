@@ -106,11 +106,15 @@ TEST_F(TurnPieces, TurnScreenIsHintEmptyLineGridThenAWait) {
     EXPECT_EQ(term.attribute(), 0x7);
 }
 
-TEST_F(TurnPieces, StoryScreenTypesTheTextThenThePromptAndWaits) {
-    term.press("");
+TEST_F(TurnPieces, StoryScreenAndFailEndingTypeTheTextThenAnEmptyLineTheirPromptAndAWait) {
+    term.press("").press("");
     story_screen(term, "a b");
-    EXPECT_EQ(term.presses_left(), 0U);
+    EXPECT_EQ(term.presses_left(), 1U);
     EXPECT_EQ(term.lines(), (std::vector<std::string>{"a", "b", "", "按任意键继续游戏"}));
+    fail_ending(term, "c d", "按任意键返回首页");
+    EXPECT_EQ(term.presses_left(), 0U);
+    EXPECT_EQ(term.clears(), 2);
+    EXPECT_EQ(term.lines(), (std::vector<std::string>{"c", "d", "", "按任意键返回首页"}));
 }
 
 struct IntroCase {
