@@ -20,8 +20,10 @@ play: build
 test: build
 	JOBS=$(JOBS) tests/run_all.sh $(BUILD) $(WINE_TESTS)
 
+# The sanitizer build uses clang, so that CI builds the code with both compilers.
 asan:
-	$(MAKE) test BUILD=build-asan WINE_TESTS=no CMAKE_FLAGS="-DKF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+	$(MAKE) test BUILD=build-asan WINE_TESTS=no \
+	  CMAKE_FLAGS="-DKF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++"
 
 bench: build
 	python3 bench/bench.py ./$(BUILD)/kingfisher
