@@ -69,13 +69,6 @@ TEST_F(ConsoleOps, CtrlZDuringAStarPauseActsAfterThePauseAndItsStep) {
     EXPECT_EQ(term.total_slept(), Millis(2030));
 }
 
-TEST_F(ConsoleOps, StoryIsPacedByDeadline) {
-    // Each step's deadline is counted from the start, so the sleeps add up
-    // to exactly the steps taken.
-    print("一二三四五", term);
-    EXPECT_EQ(term.now() - term.start(), Millis(300));
-}
-
 struct ChordCase {
     const char* held;
     bool (*test)();

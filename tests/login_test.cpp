@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@ using test::ScriptedTerminal;
 
 const std::string network_question = "是否允许游戏访问您的网络?(0否/1是)";
 const std::string code_error = "读入存档码错误,代码:0x01";
+const std::string loading = "资源加载中,请稍候...";
 
 class Login : public ::testing::Test {
   protected:
@@ -74,8 +76,18 @@ TEST_F(Login, EndOfInputAtTheNetworkQuestionEndsCleanly) {
 
 TEST_F(Login, CodeAndAnswerOnOneLineAnswerBoth) {
     term.type("Zg73a 1");
-    site_answers("4\n");
+    // The fetch runs with only the loading line on the cleared screen.
+    std::vector<std::string> screen_at_fetch;
+    std::optional<Attr> loading_attribute;
+    term.on_fetch = [&](const std::string&, const std::string& file) {
+        screen_at_fetch = term.lines();
+        loading_attribute = term.attribute_of(loading);
+        std::ofstream(file, std::ios::binary) << "4\n";
+        return true;
+    };
     read(term);
+    EXPECT_EQ(screen_at_fetch, std::vector<std::string>{loading});
+    EXPECT_EQ(loading_attribute, 0xA);
     EXPECT_EQ(coin, 250);
     EXPECT_EQ(cs[1], 7);
     EXPECT_EQ(ly, 1);

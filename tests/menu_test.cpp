@@ -116,6 +116,7 @@ TEST_F(Menu, HintsAndVersionLineInTheirColours) {
     EXPECT_EQ(lines[7], "");   // after the shop's hint
     EXPECT_EQ(lines[12], "");  // after the save hint's two lines
     EXPECT_EQ(lines[13], up_to_date);
+    EXPECT_TRUE(term.output().ends_with(up_to_date + "\n"));
     EXPECT_FALSE(term.shows(newer_version));
 }
 
@@ -124,6 +125,7 @@ TEST_F(Menu, NewsShowsTheUpdateLineInRedInsteadOfUpToDate) {
     term.press("");
     pass();
     EXPECT_EQ(term.attribute_of(newer_version), 0xC);
+    EXPECT_TRUE(term.output().ends_with(newer_version + "\n\n"));  // and an empty line
     EXPECT_FALSE(term.shows(up_to_date));
 }
 
@@ -163,6 +165,34 @@ TEST_F(Menu, KeysThatOpenNothingLeaveTheMenuAsItWas) {
         console.press(test::Press{keys, {}});
         menu_pass(console, console);
         expect_menu_stays(console, folder);
+    }
+}
+
+TEST_F(Menu, ScreenKeysClearTheMenuAndOpenTheirScreen) {
+    const struct {
+        const char* keys;
+        int chapter1;
+        const char* shown;  // what the screen draws, where it is built
+    } cases[] = {
+        {"1", 0, "第一关:初探矩阵"}, {"2", 7, ""}, {"C", 0, ""}, {"^Z", 0, ""}, {"S", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        reset_state();
+        cs[1] = c.chapter1;
+        ScriptedTerminal console;
+        console.press(c.keys);
+        // A screen may go on waiting for keys or typed lines the script has not got.
+        try {
+            menu_pass(console, console);
+        } catch (const test::ScriptExhausted&) {
+        } catch (const GameEnd&) {
+        }
+        EXPECT_GE(console.clears(), 2);
+        EXPECT_FALSE(console.shows(menu_title));
+        if (*c.shown != '\0') {
+            EXPECT_TRUE(console.shows(c.shown));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,29 @@ TEST_F(Settings, SecondPageKeysSetTheSwitches) {
         EXPECT_EQ(console.lines().at(2), expected.stories_line);
         EXPECT_EQ(console.lines().at(4), expected.names_line);
         EXPECT_EQ(console.attribute_of(expected.names_line), 0xC);
+    }
+}
+
+TEST_F(Settings, OfKeysHeldTogetherTheFirstInOrderActs) {
+    const struct {
+        std::vector<std::string> presses;
+        std::array<int, 3> settings;  // c[1], c[2], c[3]
+        const std::string& page;      // the page left from with B
+    } cases[] = {
+        {{"3D"}, {3, 0, 0}, first_page},       {{"DB"}, {2, 0, 0}, second_page},
+        {{"D", "01"}, {2, 0, 0}, second_page}, {{"D", "1Y"}, {2, 1, 0}, second_page},
+        {{"D", "YN"}, {2, 0, 1}, second_page}, {{"D", "AB"}, {2, 0, 0}, first_page},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.presses.back());
+        reset_state();
+        ScriptedTerminal console;
+        for (const std::string& keys : expected.presses) console.press(keys);
+        console.press("B");
+        ctrl(console, console);
+        EXPECT_EQ(console.presses_left(), 0U);
+        EXPECT_EQ((std::array{c[1], c[2], c[3]}), expected.settings);
+        EXPECT_TRUE(console.shows(expected.page));
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "support/scripted_terminal.h"
 
 namespace kf {
@@ -35,6 +37,15 @@ TEST(TypedInput, NumbersStopWhereTheDigitsStop) {
     EXPECT_EQ(term.read_word(), ".0");
     EXPECT_EQ(term.read_int(), 0);
     EXPECT_THROW(term.read_int(), GameEnd);
+}
+
+TEST(TypedInput, ANumberTooBigForAnIntGivesItsLimitAndDropsItsLine) {
+    test::ScriptedTerminal term;
+    term.type("99999999999999999999 5").type("-2147483649 6").type("-2147483648 7");
+    EXPECT_EQ(term.read_int(), INT_MAX);
+    EXPECT_EQ(term.read_int(), INT_MIN);
+    EXPECT_EQ(term.read_int(), INT_MIN);
+    EXPECT_EQ(term.read_int(), 7);
 }
 
 TEST(TypedInput, TypedLinesAreEchoed) {
