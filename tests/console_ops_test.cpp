@@ -7,12 +7,12 @@
 namespace kf {
 namespace {
 
-using test::Keys;
 using test::ColourRun;
+using test::Keys;
 using test::ScriptedTerminal;
 
 class ConsoleOps : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { reset_state(); }
     ScriptedTerminal term;
 };
@@ -77,10 +77,10 @@ struct ChordCase {
 
 TEST_F(ConsoleOps, ChordsNeedCtrlAndTheirLetter) {
     const ChordCase cases[] = {
-        {"^Z", &kf::exit, true},  {"Z", &kf::exit, false},   {"^", &kf::exit, false},
-        {"^E", &Ctrl_E, true},    {"E", &Ctrl_E, false},     {"^W", &GUN_W, true},
-        {"^A", &GUN_A, true},     {"^S", &GUN_S, true},      {"^D", &GUN_D, true},
-        {"^D", &GUN_S, false},    {"^ZE", &Ctrl_E, true},    {"^Z", &Ctrl_E, false},
+        {"^Z", &kf::exit, true}, {"Z", &kf::exit, false}, {"^", &kf::exit, false},
+        {"^E", &Ctrl_E, true},   {"E", &Ctrl_E, false},   {"^W", &GUN_W, true},
+        {"^A", &GUN_A, true},    {"^S", &GUN_S, true},    {"^D", &GUN_D, true},
+        {"^D", &GUN_S, false},   {"^ZE", &Ctrl_E, true},  {"^Z", &Ctrl_E, false},
     };
     for (const ChordCase& chord : cases) {
         term.press(chord.held);
@@ -116,8 +116,8 @@ TEST_F(ConsoleOps, CoinRewardAddsAndLeavesItsColour) {
 
 TEST_F(ConsoleOps, LogoPaintsEachGlyphInItsColour) {
     logo(term);
-    const std::vector<ColourRun> expected{{0xE, "新"}, {0x7, "·"}, {0x4, "翠"}, {0x6, "鸟"},
-                                    {0x2, "迷"}, {0x1, "途"}, {0x5, "记\n"}};
+    const std::vector<ColourRun> expected{{0xE, "新"}, {0x7, "·"},  {0x4, "翠"},  {0x6, "鸟"},
+                                          {0x2, "迷"}, {0x1, "途"}, {0x5, "记\n"}};
     EXPECT_EQ(term.runs(), expected);
     EXPECT_EQ(term.attribute(), 0x7);
 }

@@ -30,32 +30,52 @@ void say(Terminal& console, Attr attribute, std::string_view text) {
     console.write("\n");
 }
 
-void colorclear(Terminal& console) { console.set_attribute(default_attribute); }
+void colorclear(Terminal& console) {
+    console.set_attribute(default_attribute);
+}
 
-void pause() { active_terminal().wait_key(); }
+void pause() {
+    active_terminal().wait_key();
+}
 
 void wait(double seconds) {
     active_terminal().sleep(Millis(static_cast<long long>(seconds * 1000)));
 }
 
-void cls() { active_terminal().clear(); }
+void cls() {
+    active_terminal().clear();
+}
 
-void qd(Terminal& window) { window.message_box("该功能暂未实现,敬请期待!", "敬请期待"); }
+void qd(Terminal& window) {
+    window.message_box("该功能暂未实现,敬请期待!", "敬请期待");
+}
 
 void logo(Terminal& console) {
-    static constexpr std::array<std::pair<std::string_view, Attr>, 7> glyphs{{
-        {"新", 0xE}, {"·", 0x7}, {"翠", 0x4}, {"鸟", 0x6}, {"迷", 0x2}, {"途", 0x1}, {"记", 0x5}}};
+    static constexpr std::array<std::pair<std::string_view, Attr>, 7> glyphs{
+        {{"新", 0xE}, {"·", 0x7}, {"翠", 0x4}, {"鸟", 0x6}, {"迷", 0x2}, {"途", 0x1}, {"记", 0x5}}};
     for (const auto& [glyph, attribute] : glyphs) put(console, attribute, glyph);
     console.write("\n");
     colorclear(console);
 }
 
-bool Ctrl_E() { return chord('E'); }
-bool exit() { return chord('Z'); }
-bool GUN_W() { return chord('W'); }
-bool GUN_A() { return chord('A'); }
-bool GUN_S() { return chord('S'); }
-bool GUN_D() { return chord('D'); }
+bool Ctrl_E() {
+    return chord('E');
+}
+bool exit() {
+    return chord('Z');
+}
+bool GUN_W() {
+    return chord('W');
+}
+bool GUN_A() {
+    return chord('A');
+}
+bool GUN_S() {
+    return chord('S');
+}
+bool GUN_D() {
+    return chord('D');
+}
 
 void get_coin(Terminal& console, int amount) {
     console.write("\n");

@@ -9,7 +9,9 @@ namespace {
 
 Terminal* active = nullptr;
 
-bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool is_blank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 void drop_leading_blanks(std::string& text) {
     std::size_t first = 0;
@@ -19,8 +21,12 @@ void drop_leading_blanks(std::string& text) {
 
 }  // namespace
 
-Terminal& active_terminal() { return *active; }
-Terminal* set_active_terminal(Terminal* terminal) { return std::exchange(active, terminal); }
+Terminal& active_terminal() {
+    return *active;
+}
+Terminal* set_active_terminal(Terminal* terminal) {
+    return std::exchange(active, terminal);
+}
 
 bool Terminal::fill_pending() {
     drop_leading_blanks(pending_);

@@ -25,8 +25,12 @@ using Millis = std::chrono::milliseconds;
 namespace vk {
 constexpr int control = 0x11;
 constexpr int numpad0 = 0x60;
-constexpr int digit(int d) { return 0x30 + d; }
-constexpr int letter(char upper) { return static_cast<unsigned char>(upper); }
+constexpr int digit(int d) {
+    return 0x30 + d;
+}
+constexpr int letter(char upper) {
+    return static_cast<unsigned char>(upper);
+}
 }  // namespace vk
 
 // Thrown to end the game: end of input at a prompt or script (status 0), the
@@ -37,7 +41,7 @@ struct GameEnd {
 };
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
 
     // Output. Text is UTF-8; the backend converts it for the device.
@@ -75,7 +79,7 @@ public:
     // A word that is no number gives 0 and drops the rest of its line.
     int read_int();
 
-private:
+  private:
     bool fill_pending();  // reads lines until some non-blank text is pending
     std::string pending_;
 };

@@ -3,7 +3,9 @@
 namespace kf::text {
 namespace {
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool is_continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 std::size_t expected_length(unsigned char lead) {
     if (lead < 0x80) return 1;

@@ -18,7 +18,9 @@ inline int code_page_bytes(std::string_view character) {
 }
 
 // Columns the character takes on the console: 1 or 2.
-inline int columns(std::string_view character) { return code_page_bytes(character); }
+inline int columns(std::string_view character) {
+    return code_page_bytes(character);
+}
 
 // Decodes the character at text[at]; stray bytes decode as themselves.
 char32_t decode(std::string_view text, std::size_t at);

@@ -30,7 +30,9 @@ ScriptedTerminal::ScriptedTerminal() : start_(Clock::time_point{} + std::chrono:
     previous_active_ = set_active_terminal(this);
 }
 
-ScriptedTerminal::~ScriptedTerminal() { set_active_terminal(previous_active_); }
+ScriptedTerminal::~ScriptedTerminal() {
+    set_active_terminal(previous_active_);
+}
 
 ScriptedTerminal& ScriptedTerminal::press(std::string_view spelled,
                                           std::vector<std::pair<Millis, Keys>> then) {
@@ -47,7 +49,9 @@ ScriptedTerminal& ScriptedTerminal::type(std::string line) {
     return *this;
 }
 
-void ScriptedTerminal::set_attribute(Attr attribute) { attribute_ = attribute; }
+void ScriptedTerminal::set_attribute(Attr attribute) {
+    attribute_ = attribute;
+}
 
 void ScriptedTerminal::write(std::string_view text) {
     if (text.empty()) return;

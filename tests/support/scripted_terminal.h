@@ -18,7 +18,7 @@ namespace kf::test {
 
 // A set of virtual keys held together.
 class Keys {
-public:
+  public:
     Keys() = default;
     Keys(std::initializer_list<int> codes);
     // "DS" holds D and S; "^Z" holds Ctrl and Z; digits are the digit row.
@@ -27,7 +27,7 @@ public:
     bool has(int code) const { return code >= 0 && code < 256 && bits_[code]; }
     bool empty() const { return bits_.none(); }
 
-private:
+  private:
     std::bitset<256> bits_;
 };
 
@@ -55,14 +55,15 @@ struct ColourRun {
 struct ScriptExhausted {};
 
 class ScriptedTerminal : public Terminal {
-public:
+  public:
     static constexpr int width = 120;
 
     ScriptedTerminal();
     ~ScriptedTerminal() override;
 
     // The script.
-    ScriptedTerminal& press(std::string_view spelled, std::vector<std::pair<Millis, Keys>> then = {});
+    ScriptedTerminal& press(std::string_view spelled,
+                            std::vector<std::pair<Millis, Keys>> then = {});
     ScriptedTerminal& press(Press press);
     ScriptedTerminal& type(std::string line);
     // Keys held from now on, without a press (polled screens).
@@ -109,7 +110,7 @@ public:
     void open_address(const std::string& address) override { opened_.push_back(address); }
     bool fetch(const std::string& address, const std::string& file) override;
 
-private:
+  private:
     void put_character(std::string_view character);
     void apply_due_changes();
 
