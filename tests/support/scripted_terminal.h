@@ -66,8 +66,6 @@ class ScriptedTerminal : public Terminal {
                             std::vector<std::pair<Millis, Keys>> then = {});
     ScriptedTerminal& press(Press press);
     ScriptedTerminal& type(std::string line);
-    // Keys held from now on, without a press (polled screens).
-    void hold(Keys keys) { held_ = keys; }
     std::size_t presses_left() const { return presses_.size(); }
 
     // What the player sees now: screen rows without trailing blanks.
