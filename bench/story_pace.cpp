@@ -7,11 +7,9 @@
 
 int main() {
     std::unique_ptr<kf::Terminal> terminal = kf::open_platform_terminal();
-    kf::set_active_terminal(terminal.get());
     std::string story;
     for (int i = 0; i < 10; ++i) story += "翠鸟迷途记";
     story += std::string(100, 'a');
     kf::print(story, *terminal);
-    kf::set_active_terminal(nullptr);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "shell/savecode.h"
 #include "shell/state.h"
@@ -35,12 +36,6 @@ void press_route(ScriptedTerminal& term, std::string_view route) {
         }
     }
 }
-
-Playground::Playground() {
-    reset_state();
-}
-
-Playground::~Playground() = default;
 
 bool Playground::play(void (*screen)(Terminal&), std::string_view route) {
     press_route(term, route);
@@ -95,8 +90,10 @@ void Playground::expect_unpaid(int coins, int passed) const {
 }
 
 int Playground::grid_top() const {
-    for (int row = 0; row < screen_rows_searched; ++row) {
-        if (term.cell_at(row, 0).glyph == "墙") return row;
+    if (grid_top_) return *grid_top_;
+    const std::vector<std::string> rows = term.lines();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].empty()) return static_cast<int>(row) + 1;
     }
     return -1;
 }

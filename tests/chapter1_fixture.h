@@ -9,9 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "chapter1/grid.h"
-#include "support/fresh_folder.h"
-#include "support/scripted_terminal.h"
+#include "shell/grid.h"
+#include "support/fresh_game.h"
 
 namespace kf::test {
 
@@ -34,13 +33,8 @@ std::string way_name(const ::testing::TestParamInfo<Way>& info);
 // A play of chapter-1 screens: mixed into each test fixture, so that every
 // test, and every row of a table of cases, starts from the globals' start
 // values in an empty working directory of its own.
-class Playground {
+class Playground : public FreshGame {
   public:
-    Playground();
-    ~Playground();
-    Playground(const Playground&) = delete;
-    Playground& operator=(const Playground&) = delete;
-
     // Plays a screen by the route; false when the route ran out while the
     // screen still waited for a key.
     bool play(void (*screen)(Terminal&), std::string_view route);
@@ -59,17 +53,16 @@ class Playground {
     // win, or the fail's closing prompt and nothing paid.
     void expect_way_end(const Way& way, int level, std::string_view fail_closing,
                         std::string_view code) const;
-    // The grid as the last frame shows it.
+    // The grid as the last frame shows it. It starts on the screen row after
+    // the first empty one (below the hint lines), unless the level says where.
     std::optional<Pos> player() const;
     Cell cell(Pos place) const;
+    void grid_starts_at(int row) { grid_top_ = row; }
 
   private:
     int grid_top() const;
 
-    FreshFolder folder_;
-
-  public:
-    ScriptedTerminal term;
+    std::optional<int> grid_top_;
 };
 
 }  // namespace kf::test

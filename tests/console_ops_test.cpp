@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "console/ops.h"
+#include "shell/reward.h"
 #include "shell/state.h"
-#include "support/scripted_terminal.h"
+#include "support/fresh_game.h"
 
 namespace kf {
 namespace {
@@ -11,11 +12,7 @@ using test::ColourRun;
 using test::Keys;
 using test::ScriptedTerminal;
 
-class ConsoleOps : public ::testing::Test {
-  protected:
-    void SetUp() override { reset_state(); }
-    ScriptedTerminal term;
-};
+class ConsoleOps : public ::testing::Test, protected test::FreshGame {};
 
 TEST_F(ConsoleOps, StoryOfNothingSetsColoursAndEndsTheLine) {
     print("", term);
@@ -46,7 +43,7 @@ TEST_F(ConsoleOps, StoryStarPausesTwoSecondsAndIsNeverShown) {
 
 TEST_F(ConsoleOps, CtrlZHeldAtTheStartLetsOneByteThrough) {
     term.press("^Z");
-    pause();
+    pause(term);
     print("abc", term);
     EXPECT_EQ(term.output(), "a\n");
     EXPECT_EQ(term.attribute(), 0x7);
@@ -55,7 +52,7 @@ TEST_F(ConsoleOps, CtrlZHeldAtTheStartLetsOneByteThrough) {
 
 TEST_F(ConsoleOps, CtrlZCutsBetweenTheHalvesOfAGlyph) {
     term.press("", {{Millis(40), Keys::of("^Z")}});
-    pause();
+    pause(term);
     print("我们", term);
     EXPECT_EQ(term.output(), "我\n");
     EXPECT_EQ(term.total_slept(), Millis(60));
@@ -63,7 +60,7 @@ TEST_F(ConsoleOps, CtrlZCutsBetweenTheHalvesOfAGlyph) {
 
 TEST_F(ConsoleOps, CtrlZDuringAStarPauseActsAfterThePauseAndItsStep) {
     term.press("", {{Millis(500), Keys::of("^Z")}});
-    pause();
+    pause(term);
     print("*ab", term);
     EXPECT_EQ(term.output(), "\n");
     EXPECT_EQ(term.total_slept(), Millis(2030));
@@ -71,7 +68,7 @@ TEST_F(ConsoleOps, CtrlZDuringAStarPauseActsAfterThePauseAndItsStep) {
 
 struct ChordCase {
     const char* held;
-    bool (*test)();
+    bool (*test)(Terminal&);
     bool expected;
 };
 
@@ -84,23 +81,23 @@ TEST_F(ConsoleOps, ChordsNeedCtrlAndTheirLetter) {
     };
     for (const ChordCase& chord : cases) {
         term.press(chord.held);
-        pause();
-        EXPECT_EQ(chord.test(), chord.expected) << chord.held;
+        pause(term);
+        EXPECT_EQ(chord.test(term), chord.expected) << chord.held;
     }
 }
 
 TEST_F(ConsoleOps, AChordReleasedDuringASleepIsMissed) {
     term.press("^Z", {{Millis(10), Keys{}}});
-    pause();
-    wait(0.03);
-    EXPECT_FALSE(kf::exit());
+    pause(term);
+    wait(term, 0.03);
+    EXPECT_FALSE(kf::exit(term));
 }
 
 TEST_F(ConsoleOps, WaitSleepsWholeMilliseconds) {
-    wait(1);
-    wait(3);
-    wait(0.03);
-    wait(2);
+    wait(term, 1);
+    wait(term, 3);
+    wait(term, 0.03);
+    wait(term, 2);
     EXPECT_EQ(term.sleeps(),
               (std::vector<Millis>{Millis(1000), Millis(3000), Millis(30), Millis(2000)}));
 }
@@ -124,7 +121,7 @@ TEST_F(ConsoleOps, LogoPaintsEachGlyphInItsColour) {
 
 TEST_F(ConsoleOps, ClearEmptiesTheScreenAndNoticeIsShown) {
     say(term, 0xA, "hello");
-    cls();
+    cls(term);
     EXPECT_EQ(term.screen(), "");
     EXPECT_EQ(term.clears(), 1);
     qd(term);
@@ -134,12 +131,12 @@ TEST_F(ConsoleOps, ClearEmptiesTheScreenAndNoticeIsShown) {
 
 TEST_F(ConsoleOps, PauseConsumesOnePressAndTheScriptEnds) {
     term.press("A").press("B");
-    pause();
+    pause(term);
     EXPECT_TRUE(term.key_down('A'));
-    pause();
+    pause(term);
     EXPECT_TRUE(term.key_down('B'));
     EXPECT_FALSE(term.key_down('A'));
-    EXPECT_THROW(pause(), test::ScriptExhausted);
+    EXPECT_THROW(pause(term), test::ScriptExhausted);
 }
 
 }  // namespace

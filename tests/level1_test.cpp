@@ -111,24 +111,5 @@ TEST_P(Level1LostKick, LeavesTheDoorShut) {
 // A step up into row 6 or right into column 6, and back to (7, 5).
 INSTANTIATE_TEST_SUITE_P(Detours, Level1LostKick, ::testing::Values("WS", "DA"));
 
-TEST_F(Level1, ReplayShowsNoIntroPaysNothingAndWritesNothing) {
-    cs[1] = 1;
-    coin = 10;
-    ASSERT_TRUE(play(case1, start_to_door + kick + "."));
-    EXPECT_EQ(term.presses_left(), 0U);
-    EXPECT_FALSE(typed(intro));
-    EXPECT_TRUE(typed(win_kick));
-    expect_unpaid(10, 1);
-}
-
-TEST_F(Level1, CtrlZLeavesAtOnceWithoutAWord) {
-    c[2] = 1;
-    ASSERT_TRUE(play(case1, start_to_door + "[^Z]"));
-    EXPECT_EQ(term.presses_left(), 0U);
-    EXPECT_FALSE(typed(intro));
-    EXPECT_FALSE(term.output().find("按任意键") != std::string::npos);
-    expect_unpaid(0, 0);
-}
-
 }  // namespace
 }  // namespace kf

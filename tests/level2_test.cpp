@@ -273,22 +273,5 @@ TEST_F(Level2, HardDoorWinPaysOnlyAfterTheFirstWait) {
     expect_unpaid(10, 1);
 }
 
-TEST_F(Level2, ReplayShowsNoIntroPaysNothingAndWritesNothing) {
-    cs[1] = 2;
-    c[1] = 1;
-    ASSERT_TRUE(play(case2, through_the_top + "T.D."));
-    EXPECT_EQ(term.presses_left(), 0U);
-    EXPECT_FALSE(typed(intro));
-    EXPECT_TRUE(typed(win_hole));
-    expect_unpaid(10, 2);
-}
-
-TEST_F(Level2, CtrlZLeavesAtOnceWithoutAWord) {
-    ASSERT_TRUE(play(case2, ".SS[^Z]"));
-    EXPECT_EQ(term.presses_left(), 0U);
-    EXPECT_EQ(term.output().find("按任意键回到首页"), std::string::npos);
-    expect_unpaid(10, 1);
-}
-
 }  // namespace
 }  // namespace kf

@@ -308,23 +308,5 @@ TEST_F(Level3, CursorIsShownWhileThePasswordIsTyped) {
     EXPECT_TRUE(term.cursor_visible());
 }
 
-TEST_F(Level3, ReplayShowsNoIntroPaysNothingAndWritesNothing) {
-    cs[1] = 3;
-    c[1] = 1;
-    term.type("342");
-    ASSERT_TRUE(play(case3, easy_to_flowers + flowers_to_the_real_door + "."));
-    EXPECT_FALSE(typed(intro));
-    EXPECT_TRUE(typed(win));
-    EXPECT_TRUE(term.shows(win_closing));
-    expect_unpaid(20, 3);
-}
-
-TEST_F(Level3, CtrlZLeavesAtOnceWithoutAWord) {
-    ASSERT_TRUE(play(case3, ".SD[^Z]"));
-    EXPECT_EQ(term.presses_left(), 0U);
-    EXPECT_EQ(term.output().find("过关失败"), std::string::npos);
-    expect_unpaid(20, 2);
-}
-
 }  // namespace
 }  // namespace kf

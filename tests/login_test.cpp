@@ -10,8 +10,7 @@
 
 #include "shell/game.h"
 #include "shell/state.h"
-#include "support/fresh_folder.h"
-#include "support/scripted_terminal.h"
+#include "support/fresh_game.h"
 
 namespace kf {
 namespace {
@@ -22,9 +21,8 @@ const std::string network_question = "是否允许游戏访问您的网络?(0否
 const std::string code_error = "读入存档码错误,代码:0x01";
 const std::string loading = "资源加载中,请稍候...";
 
-class Login : public ::testing::Test {
+class Login : public ::testing::Test, protected test::FreshGame {
   protected:
-    void SetUp() override { reset_state(); }
     // The website answers the feed with this body, or fails.
     void site_answers(std::string body, bool succeeds = true) {
         term.on_fetch = [body = std::move(body), succeeds](const std::string&,
@@ -42,8 +40,6 @@ class Login : public ::testing::Test {
         ADD_FAILURE() << "the login returned";
         return -1;
     }
-    test::FreshFolder folder;
-    ScriptedTerminal term;
 };
 
 TEST_F(Login, ScreenAsksForTheCodeAndEndsCleanlyWhenInputEnds) {

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "shell/state.h"
-#include "support/fresh_folder.h"
-#include "support/scripted_terminal.h"
+#include "support/fresh_game.h"
 
 namespace kf {
 namespace {
@@ -31,12 +30,9 @@ void expect_menu_stays(const ScriptedTerminal& console, const test::FreshFolder&
     EXPECT_EQ(folder.read("file/userdata.txt"), "");
 }
 
-class Menu : public ::testing::Test {
+class Menu : public ::testing::Test, protected test::FreshGame {
   protected:
-    void SetUp() override { reset_state(); }
     void pass() { menu_pass(term, term); }
-    test::FreshFolder folder;
-    ScriptedTerminal term;
 };
 
 TEST_F(Menu, ChapterLinesFollowTheProgress) {

@@ -7,7 +7,7 @@
 
 #include "screens/screens.h"
 #include "shell/state.h"
-#include "support/scripted_terminal.h"
+#include "support/fresh_game.h"
 
 namespace kf {
 namespace {
@@ -22,9 +22,8 @@ const std::string normal = "2.普通模式";
 const std::string hard = "3.困难模式";
 const std::pair<std::string, std::string> not_built{"该功能暂未实现,敬请期待!", "敬请期待"};
 
-class Settings : public ::testing::Test {
+class Settings : public ::testing::Test, protected test::FreshGame {
   protected:
-    void SetUp() override { reset_state(); }
     // Runs the console on the presses and leaves it with B.
     void run(std::vector<std::string> presses) {
         for (const std::string& keys : presses) term.press(keys);
@@ -32,7 +31,6 @@ class Settings : public ::testing::Test {
         ctrl(term, term);
         EXPECT_EQ(term.presses_left(), 0U);
     }
-    ScriptedTerminal term;
 };
 
 TEST_F(Settings, FirstPageShowsEveryLineInItsColourWithTheMarkOnNormal) {

@@ -24,10 +24,10 @@ constexpr Map<5, 5> small_map{{
     {1, 1, 1, 1, 1},  // 4
 }};
 
-TEST(Grid, PlacesOutsideReadAsOutsideAndAreNeverWritten) {
+TEST(Grid, PlacesOutsideHoldNoCodeAndAreNeverWritten) {
     Grid grid(small_map);
     for (const Pos place : {Pos{-1, 0}, Pos{0, -1}, Pos{5, 0}, Pos{0, 5}, Pos{2, 7}}) {
-        EXPECT_EQ(grid.at(place), Grid::outside);
+        EXPECT_EQ(grid.at(place), std::nullopt);
         grid.set(place, 7);
     }
     for (int row = 0; row < grid.rows(); ++row) {
@@ -35,6 +35,16 @@ TEST(Grid, PlacesOutsideReadAsOutsideAndAreNeverWritten) {
             EXPECT_EQ(grid.at({row, column}), small_map[row][column]);
         }
     }
+}
+
+TEST(Grid, BuiltBySizeHoldsOneCodeUntilTheLevelFillsIt) {
+    Grid grid(3, 4, cell::wall);
+    EXPECT_EQ(grid.rows(), 3);
+    EXPECT_EQ(grid.columns(), 4);
+    EXPECT_EQ(grid.at({2, 3}), cell::wall);
+    grid.set({1, 2}, cell::door);
+    EXPECT_EQ(grid.at({1, 2}), cell::door);
+    EXPECT_EQ(grid.at({3, 0}), std::nullopt);
 }
 
 struct MoveCase {
@@ -54,9 +64,9 @@ TEST_P(MoveRuleOfKeys, StepsEachHeldKeyInTurnFromWhereTheLastLeftThePlayer) {
     const Grid grid(small_map);
     const MoveRule rule{inner_bounds(grid), walls_block};
     term.press(row.keys);
-    pause();
+    pause(term);
     Pos player = row.from;
-    move_by_keys(grid, rule, player);
+    move_by_keys(term, grid, rule, player);
     EXPECT_EQ(player, row.to);
 }
 
@@ -83,22 +93,69 @@ TEST_F(MoveRuleOfKeys, BlockingCodesAreTheLevelsOwn) {
     EXPECT_EQ(player, (Pos{1, 2}));
 }
 
+TEST_F(MoveRuleOfKeys, ACellOfCodeMinusOneIsEnteredUnlessItBlocks) {
+    Grid grid(small_map);
+    grid.set({1, 2}, -1);
+    const MoveRule walls{inner_bounds(grid), walls_block};
+    Pos player{1, 1};
+    EXPECT_TRUE(step(grid, walls, player, dir::right));
+    EXPECT_EQ(player, (Pos{1, 2}));
+    const std::array<int, 1> minus_one_blocks{-1};
+    const MoveRule spikes{inner_bounds(grid), minus_one_blocks};
+    player = {1, 1};
+    EXPECT_FALSE(step(grid, spikes, player, dir::right));
+}
+
+TEST_F(MoveRuleOfKeys, BoundsWiderThanTheGridStillKeepThePlayerOnIt) {
+    const Grid grid(small_map);
+    const MoveRule loose{{-5, 10, -5, 10}, walls_block};
+    Pos player{1, 1};
+    EXPECT_TRUE(step(grid, loose, player, dir::up));
+    EXPECT_EQ(player, (Pos{0, 1}));
+    EXPECT_FALSE(step(grid, loose, player, dir::up));
+    EXPECT_EQ(player, (Pos{0, 1}));
+}
+
 class TurnPieces : public ::testing::Test, protected test::Playground {};
 
 TEST_F(TurnPieces, GridIsDrawnByTheLookTableAndEmptyCellsKeepTheColour) {
     constexpr Map<2, 3> map{{{1, 0, 2}, {0, 5, 1}}};
     const std::array<Look, 3> looks{empty_look, green_wall_look, blue_door_look};
-    draw_grid(term, Grid(map), looks, Pos{1, 0});
+    const Grid grid(map);
+    draw_places(term, grid.rows(), grid.columns(), [&](Pos at) {
+        return plain_view(grid, looks, Pos{1, 0}, at);
+    });
     EXPECT_EQ(term.runs_since_clear(),
               (std::vector<ColourRun>{{0xA, "墙  "}, {0x9, "门\n"}, {0x7, "我  "}, {0xA, "墙\n"}}));
 }
 
-TEST_F(TurnPieces, TurnScreenIsHintEmptyLineGridThenAWait) {
-    term.press("");
+TEST_F(TurnPieces, ADarkLevelShowsOnlyTheSquareAroundThePlayer) {
+    const Grid grid(small_map);
     const std::array<Look, 3> looks{empty_look, green_wall_look, blue_door_look};
-    show_turn(term, "尝试着使用W,A,S,D控制角色进入大门吧!", hint_attribute, Grid(small_map), looks,
+    const Pos player{1, 1};
+    draw_places(term, grid.rows(), grid.columns(), [&](Pos at) {
+        return in_view(player, 1, at) ? plain_view(grid, looks, player, at) : unseen;
+    });
+    EXPECT_EQ(term.lines()[0], "墙  墙????");
+    EXPECT_EQ(term.lines()[1], "墙我  ????");
+    EXPECT_EQ(term.lines()[3], "??????????");
+    EXPECT_EQ(term.attribute_of("??????????"), 0x8);
+}
+
+TEST(ViewWindow, FarPlacesAndHugeRadiiNeverOverflow) {
+    constexpr int far = 2147483647;
+    EXPECT_FALSE(in_view({-far, far}, 100, {0, 0}));
+    EXPECT_FALSE(in_view({0, 0}, 100, {-far, far}));
+    EXPECT_TRUE(in_view({-far, -far}, INT64_MAX, {far, far}));
+    EXPECT_TRUE(in_view({5, 5}, 2, {3, 7}));
+    EXPECT_FALSE(in_view({5, 5}, 2, {2, 5}));
+}
+
+TEST_F(TurnPieces, TurnScreenIsHintEmptyLineThenTheGridAndWaitsForNothing) {
+    const std::array<Look, 3> looks{empty_look, green_wall_look, blue_door_look};
+    draw_turn(term, "尝试着使用W,A,S,D控制角色进入大门吧!", hint_attribute, Grid(small_map), looks,
               Pos{1, 1});
-    EXPECT_EQ(term.presses_left(), 0U);
+    EXPECT_EQ(term.clears(), 1);
     EXPECT_EQ(term.lines()[0], "尝试着使用W,A,S,D控制角色进入大门吧!");
     EXPECT_EQ(term.attribute_of("尝试着使用W,A,S,D控制角色进入大门吧!"), 0xD);
     EXPECT_EQ(term.lines()[1], "");
@@ -145,28 +202,32 @@ INSTANTIATE_TEST_SUITE_P(Conditions, IntroStory,
                                            IntroCase{0, 0, false}, IntroCase{1, 1, false}));
 
 struct RewardCase {
-    int level;
-    int passed;
+    FirstWin win;
+    int chapter1;  // the counts before the win
+    int chapter2;
     int coins;
     bool paid;
     const char* code;  // the save file afterwards, or none
 };
 
 void PrintTo(const RewardCase& row, std::ostream* os) {
-    *os << "level " << row.level << " cs[1]=" << row.passed << " coin=" << row.coins;
+    *os << "chapter " << row.win.chapter << " level " << row.win.level << " cs=" << row.chapter1
+        << "," << row.chapter2 << " coin=" << row.coins;
 }
 
 class FirstWinReward : public ::testing::TestWithParam<RewardCase>, protected test::Playground {};
 
-TEST_P(FirstWinReward, PaysAndSavesOnlyTheFirstWin) {
+TEST_P(FirstWinReward, PaysAndSavesOnlyTheFirstWinKeepingTheOtherChapter) {
     const RewardCase& row = GetParam();
-    cs[1] = row.passed;
+    cs[1] = row.chapter1;
+    cs[2] = row.chapter2;
     coin = row.coins;
     ac[1] = 1;
-    EXPECT_EQ(first_win_reward(term, row.level), row.paid);
-    EXPECT_EQ(term.shows("恭喜获得:[金币]x10"), row.paid);
-    EXPECT_EQ(coin, row.coins + (row.paid ? 10 : 0));
-    EXPECT_EQ(cs[1], row.paid ? row.level : row.passed);
+    EXPECT_EQ(first_win_reward(term, row.win), row.paid);
+    EXPECT_EQ(term.shows("恭喜获得:[金币]x" + std::to_string(row.win.coins)), row.paid);
+    EXPECT_EQ(coin, row.coins + (row.paid ? row.win.coins : 0));
+    const int before = row.win.chapter == 1 ? row.chapter1 : row.chapter2;
+    EXPECT_EQ(cs[row.win.chapter], row.paid ? row.win.level : before);
     if (row.code) {
         EXPECT_EQ(saved(), row.code);
     } else {
@@ -174,16 +235,30 @@ TEST_P(FirstWinReward, PaysAndSavesOnlyTheFirstWin) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Wins, FirstWinReward,
-                         ::testing::Values(RewardCase{1, 0, 0, true, "Ba200"},
-                                           RewardCase{2, 1, 10, true, "Cb200"},
-                                           RewardCase{3, 2, 55, true, "Gc200"},
-                                           RewardCase{1, 1, 10, false, nullptr},
-                                           RewardCase{2, 5, 10, false, nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Wins, FirstWinReward,
+    ::testing::Values(RewardCase{chapter1_win(1), 0, 0, 0, true, "Ba200"},
+                      RewardCase{chapter1_win(2), 1, 0, 10, true, "Cb200"},
+                      RewardCase{chapter1_win(3), 2, 0, 55, true, "Gc200"},
+                      RewardCase{chapter1_win(7, 20), 6, 0, 60, true, "Ig200"},
+                      RewardCase{FirstWin{2, 1, 15}, 7, 0, 80, true, "Jg20a"},
+                      // a typed code can hold chapter-2 progress: a chapter-1 win keeps it
+                      RewardCase{chapter1_win(1), 0, 1, 0, true, "Ba20a"},
+                      RewardCase{chapter1_win(1), 1, 0, 10, false, nullptr},
+                      RewardCase{chapter1_win(2), 5, 0, 10, false, nullptr},
+                      RewardCase{FirstWin{2, 1, 15}, 7, 1, 10, false, nullptr}));
+
+TEST_F(TurnPieces, PayingAndSavingAreStepsOfTheirOwn) {
+    EXPECT_TRUE(pay_first_win(term, chapter1_win(1)));
+    EXPECT_EQ(saved(), std::nullopt);
+    ac[2] = 1;
+    save_progress(term);
+    EXPECT_EQ(saved(), "Ba400");
+}
 
 TEST_F(TurnPieces, ASaveThatCannotBeWrittenShowsTheCodeInRed) {
     { std::ofstream blocker("file"); }  // a file where the save folder should be
-    EXPECT_TRUE(first_win_reward(term, 1));
+    EXPECT_TRUE(first_win_reward(term, chapter1_win(1)));
     EXPECT_EQ(coin, 10);
     const std::vector<std::string> lines = term.lines();
     ASSERT_FALSE(lines.empty());

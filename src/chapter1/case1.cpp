@@ -133,8 +133,8 @@ void show_ending(Terminal& console, Outcome outcome) {
         return;
     }
     ending_text(console, easy_mode() ? win_easy : win_kick);
-    first_win_reward(console, level);
-    pause();
+    first_win_reward(console, chapter1_win(level));
+    pause(console);
 }
 
 }  // namespace
@@ -143,17 +143,17 @@ void case1(Terminal& console) {
     intro_story(console, level, intro, IntroPrompt::after_text);
     Play play;
     const MoveRule rule{inner_bounds(play.grid), walls_block};
-    const std::optional<Outcome> outcome = play_turns<Outcome>(
-        [&] {
-            show_turn(console, hints[static_cast<std::size_t>(play.chase)], hint_attribute,
-                      play.grid, looks, play.player);
-        },
-        [&] {
-            move_by_keys(play.grid, rule, play.player);
-            return std::optional<Outcome>();
-        },
-        [&] { return triggers(play); });
-    if (outcome) show_ending(console, *outcome);
+    for (;;) {
+        draw_turn(console, hints[static_cast<std::size_t>(play.chase)], hint_attribute, play.grid,
+                  looks, play.player);
+        pause(console);
+        move_by_keys(console, play.grid, rule, play.player);
+        if (exit(console)) return;
+        if (const std::optional<Outcome> outcome = triggers(play)) {
+            show_ending(console, *outcome);
+            return;
+        }
+    }
 }
 
 }  // namespace kf

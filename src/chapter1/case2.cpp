@@ -150,8 +150,8 @@ Attr hint_colour_of(const Play& play) {
 
 // The keys that move the player, with the rule effects that replace a step
 // in some tasks; the task the level ends in when a key ends it.
-std::optional<Task> move_keys_of_turn(Terminal& console, Play& play, const MoveRule& rule) {
-    if (held('D')) {
+std::optional<Task> moves_of_turn(Terminal& console, Play& play, const MoveRule& rule) {
+    if (held(console, 'D')) {
         if (play.task() == Task::three && !hard_mode() && play.player == before_hole) {
             play.rule_one = false;
             return play.task();
@@ -159,7 +159,7 @@ std::optional<Task> move_keys_of_turn(Terminal& console, Play& play, const MoveR
         if (play.task() == Task::two) return play.task();
         step(play.grid, rule, play.player, dir::right);
     }
-    if (held('A')) {
+    if (held(console, 'A')) {
         if (play.task() == Task::one) return play.task();
         if (play.task() == Task::two) {
             story_screen(console, story_bump);
@@ -167,7 +167,7 @@ std::optional<Task> move_keys_of_turn(Terminal& console, Play& play, const MoveR
             step(play.grid, rule, play.player, dir::left);
         }
     }
-    if (held('S')) {
+    if (held(console, 'S')) {
         if (play.task() == Task::two) {
             const Pos below{play.player.row + 1, play.player.column};
             if (below.row > rule.bounds.last_row || play.grid.at(below) == cell::wall) {
@@ -178,7 +178,7 @@ std::optional<Task> move_keys_of_turn(Terminal& console, Play& play, const MoveR
         }
     }
     if (play.task() == Task::three && play.player == door) return play.task();
-    if (held('W')) {
+    if (held(console, 'W')) {
         if (play.player == start && easy_mode()) {
             play.rule_one = true;
             play.player.row = passage_end.row;
@@ -195,7 +195,7 @@ std::optional<Task> move_keys_of_turn(Terminal& console, Play& play, const MoveR
 
 // The commands and the hollow walls, after the leave test.
 void commands_of_turn(Terminal& console, Play& play) {
-    if (held('T') && play.task() == Task::two) {
+    if (held(console, 'T') && play.task() == Task::two) {
         if (hard_mode()) {
             story_screen(console, story_no_tp);
         } else {
@@ -203,9 +203,9 @@ void commands_of_turn(Terminal& console, Play& play) {
         }
     }
     if (play.task() == Task::two && hard_mode()) {
-        if (held('K')) ++play.k_count;
-        if (held('I')) ++play.i_count;
-        if (held('L')) ++play.l_count;
+        if (held(console, 'K')) ++play.k_count;
+        if (held(console, 'I')) ++play.i_count;
+        if (held(console, 'L')) ++play.l_count;
     }
     if (play.player == passage_end && !easy_mode() && play.task() == Task::one) {
         story_screen(console, story_hollow);
@@ -232,14 +232,14 @@ void show_ending(Terminal& console, Task task) {
             }
             ending_text(console, win_door);
             closing_line(console, door_win_closing);
-            pause();
-            first_win_reward(console, level);
-            pause();
+            pause(console);
+            first_win_reward(console, chapter1_win(level));
+            pause(console);
             return;
         case Task::hole_exit:
             ending_text(console, win_hole);
-            first_win_reward(console, level);
-            pause();
+            first_win_reward(console, chapter1_win(level));
+            pause(console);
             return;
     }
 }
@@ -251,16 +251,16 @@ void case2(Terminal& console) {
     Play play;
     apply_difficulty(play.grid);
     const MoveRule rule{inner_bounds(play.grid), walls_block};
-    const std::optional<Task> ending = play_turns<Task>(
-        [&] {
-            show_turn(console, hint_of(play), hint_colour_of(play), play.grid, looks, play.player);
-        },
-        [&] { return move_keys_of_turn(console, play, rule); },
-        [&] {
-            commands_of_turn(console, play);
-            return std::optional<Task>();
-        });
-    if (ending) show_ending(console, *ending);
+    for (;;) {
+        draw_turn(console, hint_of(play), hint_colour_of(play), play.grid, looks, play.player);
+        pause(console);
+        if (const std::optional<Task> ending = moves_of_turn(console, play, rule)) {
+            show_ending(console, *ending);
+            return;
+        }
+        if (exit(console)) return;
+        commands_of_turn(console, play);
+    }
 }
 
 }  // namespace kf

@@ -138,8 +138,8 @@ std::string hint_of(const Play& play) {
 
 // D presses count while the counter runs, wherever the player goes, as long
 // as there is a column to its right; reaching the target opens the wall.
-void count_d_press(Play& play, const MoveRule& rule) {
-    if (!held('D') || play.player.column + 1 > rule.bounds.last_column) return;
+void count_d_press(Terminal& console, Play& play, const MoveRule& rule) {
+    if (!held(console, 'D') || play.player.column + 1 > rule.bounds.last_column) return;
     if (play.step_counter == idle) return;
     if (++play.step_counter != play.step_target) return;
     play.grid.set(sealed_wall, cell::empty);
@@ -188,9 +188,9 @@ void show_ending(Terminal& console, Outcome outcome) {
         return;
     }
     ending_text(console, win);
-    if (first_win_reward(console, level)) colorclear(console);
+    if (first_win_reward(console, chapter1_win(level))) colorclear(console);
     closing_line(console, win_closing);
-    pause();
+    pause(console);
 }
 
 }  // namespace
@@ -200,15 +200,17 @@ void case3(Terminal& console) {
     Play play = new_play();
     const MoveRule rule{inner_bounds(play.grid), walls_block};
     const Looks looks = easy_mode() ? Looks(stone_looks) : Looks(monster_looks);
-    const std::optional<Outcome> outcome = play_turns<Outcome>(
-        [&] { show_turn(console, hint_of(play), hint_attribute, play.grid, looks, play.player); },
-        [&] {
-            count_d_press(play, rule);
-            move_by_keys(play.grid, rule, play.player);
-            return std::optional<Outcome>();
-        },
-        [&] { return triggers(console, play); });
-    if (outcome) show_ending(console, *outcome);
+    for (;;) {
+        draw_turn(console, hint_of(play), hint_attribute, play.grid, looks, play.player);
+        pause(console);
+        count_d_press(console, play, rule);
+        move_by_keys(console, play.grid, rule, play.player);
+        if (exit(console)) return;
+        if (const std::optional<Outcome> outcome = triggers(console, play)) {
+            show_ending(console, *outcome);
+            return;
+        }
+    }
 }
 
 }  // namespace kf

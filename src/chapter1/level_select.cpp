@@ -106,7 +106,7 @@ void draw_level_line(Terminal& console, const Level& level, int number) {
 }
 
 void draw_list(Terminal& console) {
-    cls();
+    cls(console);
     say(console, 0x8, "开始冒险吧!");
     colorclear(console);
     for (std::size_t at = 0; at < levels.size(); ++at) {
@@ -123,7 +123,7 @@ void draw_list(Terminal& console) {
 }
 
 void start_level(Terminal& console, const Level& level) {
-    cls();
+    cls(console);
     logo(console);
     say(console, 0x7, level.name);
     put(console, 0x8, "当前难度:");
@@ -131,7 +131,7 @@ void start_level(Terminal& console, const Level& level) {
     say(console, difficulties[difficulty].attribute, difficulties[difficulty].word);
     say(console, 0xD, level.readouts[difficulty]);
     say(console, 0x3, level.start_line);
-    wait(3);
+    wait(console, 3);
     level.run(console);
 }
 
@@ -152,12 +152,12 @@ const Level* chosen_level(Terminal& console) {
 void ch_case1(Terminal& console) {
     for (;;) {
         draw_list(console);
-        pause();
+        pause(console);
         if (const Level* level = chosen_level(console)) {
             start_level(console, *level);
             return;
         }
-        if (console.key_down(vk::letter('B'))) return;
+        if (held(console, 'B')) return;
     }
 }
 

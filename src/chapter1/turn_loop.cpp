@@ -3,34 +3,55 @@
 #include <algorithm>
 #include <string>
 
-#include "console/ops.h"
-#include "shell/savecode.h"
 #include "shell/state.h"
 
 namespace kf {
 namespace {
 
-constexpr int reward_coins = 10;
-
-const Look& look_of(Looks looks, int code) {
-    const auto found = std::find_if(looks.begin(), looks.end(),
-                                    [code](const Look& look) { return look.code == code; });
-    // A code the level has no look for is drawn as an empty cell.
-    return found == looks.end() ? empty_look : *found;
-}
-
 bool within(int value, int first, int last) {
     return value >= first && value <= last;
 }
 
+// The distance of two coordinates, without overflow for any ints.
+std::int64_t distance(int from, int to) {
+    const std::int64_t difference = static_cast<std::int64_t>(to) - from;
+    return difference < 0 ? -difference : difference;
+}
+
 }  // namespace
+
+Shown look_of(Looks looks, int code) {
+    const auto found = std::find_if(looks.begin(), looks.end(),
+                                    [code](const Look& look) { return look.code == code; });
+    const Look& look = found == looks.end() ? empty_look : *found;
+    return {look.glyph, look.attribute};
+}
+
+Shown plain_view(const Grid& grid, Looks looks, Pos player, Pos at) {
+    if (at == player) return player_shown;
+    return look_of(looks, grid.at(at).value_or(cell::empty));
+}
+
+bool in_view(Pos player, std::int64_t radius, Pos at) {
+    return distance(player.row, at.row) <= radius && distance(player.column, at.column) <= radius;
+}
+
+void draw_hint(Terminal& console, std::string_view hint, Attr attribute) {
+    put(console, attribute, hint);
+    console.write("\n\n");
+}
+
+void draw_turn(Terminal& console, std::string_view hint, Attr hint_colour, const Grid& grid,
+               Looks looks, Pos player) {
+    cls(console);
+    draw_hint(console, hint, hint_colour);
+    draw_places(console, grid.rows(), grid.columns(),
+                [&](Pos at) { return plain_view(grid, looks, player, at); });
+    colorclear(console);
+}
 
 Bounds inner_bounds(const Grid& grid) {
     return {1, grid.rows() - 2, 1, grid.columns() - 2};
-}
-
-bool held(char letter) {
-    return active_terminal().key_down(vk::letter(letter));
 }
 
 bool easy_mode() {
@@ -49,65 +70,39 @@ bool step(const Grid& grid, const MoveRule& rule, Pos& player, Direction directi
         !within(target.column, rule.bounds.first_column, rule.bounds.last_column)) {
         return false;
     }
-    const int code = grid.at(target);
-    if (code == Grid::outside) return false;
-    if (std::find(rule.blocking.begin(), rule.blocking.end(), code) != rule.blocking.end()) {
+    const std::optional<int> code = grid.at(target);
+    if (!code) return false;
+    if (std::find(rule.blocking.begin(), rule.blocking.end(), *code) != rule.blocking.end()) {
         return false;
     }
     player = target;
     return true;
 }
 
-void move_by_keys(const Grid& grid, const MoveRule& rule, Pos& player) {
+void move_by_keys(Terminal& console, const Grid& grid, const MoveRule& rule, Pos& player) {
     for (const Direction& direction : move_keys) {
-        if (held(direction.key)) step(grid, rule, player, direction);
+        if (held(console, direction.key)) step(grid, rule, player, direction);
     }
-}
-
-void draw_grid(Terminal& console, const Grid& grid, Looks looks, Pos player) {
-    for (int row = 0; row < grid.rows(); ++row) {
-        for (int column = 0; column < grid.columns(); ++column) {
-            if (Pos{row, column} == player) {
-                colorclear(console);
-                console.write("我");
-                continue;
-            }
-            const Look& look = look_of(looks, grid.at({row, column}));
-            if (look.attribute) console.set_attribute(*look.attribute);
-            console.write(look.glyph);
-        }
-        console.write("\n");
-    }
-}
-
-void show_turn(Terminal& console, std::string_view hint, Attr hint_colour, const Grid& grid,
-               Looks looks, Pos player) {
-    cls();
-    put(console, hint_colour, hint);
-    console.write("\n\n");
-    draw_grid(console, grid, looks, player);
-    colorclear(console);
-    pause();
 }
 
 void intro_story(Terminal& console, int level, std::string_view story, IntroPrompt prompt) {
-    cls();
+    cls(console);
     if (cs[1] != level - 1 || c[2] != 0) return;
     print(std::string(story), console);
     if (prompt == IntroPrompt::after_empty_line) console.write("\n");
     if (prompt != IntroPrompt::none) console.write("按任意键继续游戏\n");
-    pause();
+    pause(console);
 }
 
 void story_screen(Terminal& console, std::string_view text) {
-    cls();
+    cls(console);
     print(std::string(text), console);
     console.write("\n按任意键继续游戏\n");
-    pause();
+    pause(console);
 }
 
 void ending_text(Terminal& console, std::string_view text) {
-    cls();
+    cls(console);
     print(std::string(text), console);
 }
 
@@ -120,15 +115,7 @@ void closing_line(Terminal& console, std::string_view text) {
 void fail_ending(Terminal& console, std::string_view text, std::string_view closing) {
     ending_text(console, text);
     closing_line(console, closing);
-    pause();
-}
-
-bool first_win_reward(Terminal& console, int level) {
-    if (cs[1] != level - 1) return false;
-    cs[1] = level;
-    get_coin(console, reward_coins);
-    save_or_warn(out(coin, level, 0, ac, shop), console);
-    return true;
+    pause(console);
 }
 
 }  // namespace kf

@@ -1,17 +1,20 @@
 // The pieces every grid level of chapter 1 is built from: how cells look,
-// how the player moves, one turn's frame, story screens and the endings.
-// Each level runs its own loop of turns from these, with its triggers in the
-// order the level needs.
+// how a frame is drawn, how the player moves, story screens and the endings.
+// Each level writes its own loop of turns from these, its steps named in the
+// order the level needs: draw the frame, the checks before the wait, wait,
+// the moves, the leave test, the triggers.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
-#include "chapter1/grid.h"
 #include "console/ops.h"
 #include "console/terminal.h"
+#include "shell/grid.h"
+#include "shell/reward.h"
 
 namespace kf {
 
@@ -22,8 +25,14 @@ constexpr int wall = 1;
 constexpr int door = 2;
 }  // namespace cell
 
-// How a cell code is drawn: its two-column glyph and the attribute set before
-// it; no attribute means the glyph is written in whatever attribute is set.
+// How a place is shown: its two-column glyph and the attribute set before it;
+// no attribute means the glyph is written in whatever attribute is set.
+struct Shown {
+    std::string_view glyph;
+    std::optional<Attr> attribute;
+};
+
+// How a cell code is drawn.
 struct Look {
     int code;
     std::string_view glyph;
@@ -36,6 +45,38 @@ inline constexpr Look green_wall_look{cell::wall, "墙", 0xA};
 inline constexpr Look blue_door_look{cell::door, "门", 0x9};
 
 inline constexpr Attr hint_attribute = 0xD;
+inline constexpr Shown player_shown{"我", 0x7};
+// A place outside the view window of a dark level.
+inline constexpr Shown unseen{"??", 0x8};
+
+// The look of a code; a code the level has no look for is an empty cell.
+Shown look_of(Looks looks, int code);
+// A place as most levels show it: the player, else the cell's own look.
+Shown plain_view(const Grid& grid, Looks looks, Pos player, Pos at);
+
+// The view window of a dark level: the square of places within the radius of
+// the player in both rows and columns. Safe for any coordinates and radius.
+bool in_view(Pos player, std::int64_t radius, Pos at);
+
+// The hint line in its attribute, then a line break and an empty line.
+void draw_hint(Terminal& console, std::string_view hint, Attr attribute);
+// Rows by columns of places, each shown as the level says, a line break
+// after each row.
+template <class View>
+void draw_places(Terminal& console, int rows, int columns, View view) {
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const Shown shown = view(Pos{row, column});
+            if (shown.attribute) console.set_attribute(*shown.attribute);
+            console.write(shown.glyph);
+        }
+        console.write("\n");
+    }
+}
+// The frame of a plain turn: a clear screen, the hint line, the grid with the
+// player, and the default attribute.
+void draw_turn(Terminal& console, std::string_view hint, Attr hint_colour, const Grid& grid,
+               Looks looks, Pos player);
 
 // The places the player may stand on, inclusive.
 struct Bounds {
@@ -70,23 +111,14 @@ inline constexpr std::array<Direction, 4> move_keys{dir::right, dir::left, dir::
 
 inline constexpr std::array<int, 1> walls_block{cell::wall};
 
-// Whether a letter key is down at this moment.
-bool held(char letter);
-
 bool easy_mode();  // difficulty 1
 bool hard_mode();  // difficulty 3
 
-// One step, refused past the bounds on the coordinate it changes or into a
-// blocking code; returns whether the player moved.
+// One step, refused past the bounds on the coordinate it changes, off the
+// grid, or into a blocking code; returns whether the player moved.
 bool step(const Grid& grid, const MoveRule& rule, Pos& player, Direction direction);
 // Steps for each move key that is down, in the sampling order.
-void move_by_keys(const Grid& grid, const MoveRule& rule, Pos& player);
-
-// The screen of one turn: hint line, empty line, the grid with the player,
-// then the wait for a key.
-void draw_grid(Terminal& console, const Grid& grid, Looks looks, Pos player);
-void show_turn(Terminal& console, std::string_view hint, Attr hint_colour, const Grid& grid,
-               Looks looks, Pos player);
+void move_by_keys(Terminal& console, const Grid& grid, const MoveRule& rule, Pos& player);
 
 // How a play ends: won, or failed with the fail text to type.
 struct Outcome {
@@ -96,20 +128,6 @@ struct Outcome {
 inline constexpr Outcome level_won{true, {}};
 constexpr Outcome failed(std::string_view fail_text) {
     return {false, fail_text};
-}
-
-// The turns of a level until it ends or is left: each turn draws its frame
-// and waits for a key, applies the moves, makes the leave test (Ctrl+Z) and
-// runs the triggers. Moves and triggers give the ending when the level ends
-// in them; none comes back when the player leaves.
-template <class Ending, class Frame, class Moves, class Triggers>
-std::optional<Ending> play_turns(Frame frame, Moves moves, Triggers triggers) {
-    for (;;) {
-        frame();
-        if (std::optional<Ending> ending = moves()) return ending;
-        if (exit()) return std::nullopt;
-        if (std::optional<Ending> ending = triggers()) return ending;
-    }
 }
 
 // How a level's intro story hands over to the game.
@@ -131,8 +149,10 @@ void ending_text(Terminal& console, std::string_view text);
 void fail_ending(Terminal& console, std::string_view text, std::string_view closing);
 // A line of its own after an empty one (the closing prompts).
 void closing_line(Terminal& console, std::string_view text);
-// On the first win of a level: raises the chapter count, pays 10 coins and
-// writes the new save code. Returns whether it paid.
-bool first_win_reward(Terminal& console, int level);
+
+// What the first win of a chapter-1 level pays, 10 coins unless it says more.
+constexpr FirstWin chapter1_win(int level, int coins = 10) {
+    return {1, level, coins};
+}
 
 }  // namespace kf

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "console/text.h"
-#include "shell/state.h"
 
 namespace kf {
 namespace {
@@ -13,9 +12,8 @@ constexpr Attr default_attribute = 0x7;
 constexpr Millis story_step{30};
 constexpr Millis story_pause{2000};
 
-bool chord(char letter) {
-    Terminal& keys = active_terminal();
-    return keys.key_down(vk::control) && keys.key_down(vk::letter(letter));
+bool chord(Terminal& console, char letter) {
+    return console.key_down(vk::control) && held(console, letter);
 }
 
 }  // namespace
@@ -34,16 +32,21 @@ void colorclear(Terminal& console) {
     console.set_attribute(default_attribute);
 }
 
-void pause() {
-    active_terminal().wait_key();
+void pause(Terminal& console) {
+    console.wait_key();
 }
 
-void wait(double seconds) {
-    active_terminal().sleep(Millis(static_cast<long long>(seconds * 1000)));
+void wait(Terminal& console, double seconds) {
+    console.sleep(Millis(static_cast<long long>(seconds * 1000)));
 }
 
-void cls() {
-    active_terminal().clear();
+void cls(Terminal& console) {
+    console.clear();
+}
+
+bool held(Terminal& console, char key) {
+    const auto code = static_cast<unsigned char>(key);
+    return console.key_down(code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code);
 }
 
 void qd(Terminal& window) {
@@ -58,29 +61,23 @@ void logo(Terminal& console) {
     colorclear(console);
 }
 
-bool Ctrl_E() {
-    return chord('E');
+bool Ctrl_E(Terminal& console) {
+    return chord(console, 'E');
 }
-bool exit() {
-    return chord('Z');
+bool exit(Terminal& console) {
+    return chord(console, 'Z');
 }
-bool GUN_W() {
-    return chord('W');
+bool GUN_W(Terminal& console) {
+    return chord(console, 'W');
 }
-bool GUN_A() {
-    return chord('A');
+bool GUN_A(Terminal& console) {
+    return chord(console, 'A');
 }
-bool GUN_S() {
-    return chord('S');
+bool GUN_S(Terminal& console) {
+    return chord(console, 'S');
 }
-bool GUN_D() {
-    return chord('D');
-}
-
-void get_coin(Terminal& console, int amount) {
-    console.write("\n");
-    say(console, 0x6, "恭喜获得:[金币]x" + std::to_string(amount));
-    coin += amount;
+bool GUN_D(Terminal& console) {
+    return chord(console, 'D');
 }
 
 void print(std::string text, Terminal& console) {
@@ -103,7 +100,7 @@ void print(std::string text, Terminal& console) {
             }
             deadline += story_step;
             console.sleep_until(deadline);
-            if (exit()) {
+            if (exit(console)) {
                 console.write("\n");
                 colorclear(console);
                 return;

@@ -12,23 +12,24 @@ namespace kf {
 void put(Terminal& console, Attr attribute, std::string_view text);
 void say(Terminal& console, Attr attribute, std::string_view text);
 
-void colorclear(Terminal& console);  // attribute 0x7, the default
-void pause();                        // wait for one key press, print nothing
-void wait(double seconds);           // whole milliseconds, cut towards zero
-void cls();                          // clear the screen, cursor home
-void qd(Terminal& window);           // the "not built yet" notice
-void logo(Terminal& console);        // the coloured title line
+void colorclear(Terminal& console);            // attribute 0x7, the default
+void pause(Terminal& console);                 // wait for one key press, print nothing
+void wait(Terminal& console, double seconds);  // whole milliseconds, cut towards zero
+void cls(Terminal& console);                   // clear the screen, cursor home
+void qd(Terminal& window);                     // the "not built yet" notice
+void logo(Terminal& console);                  // the coloured title line
+
+// Whether a key is down at this moment: a letter (either case) or a digit of
+// the digit row.
+bool held(Terminal& console, char key);
 
 // Chord tests: Ctrl first, then the letter, both down at this moment.
-bool Ctrl_E();
-bool exit();  // Ctrl+Z, the leave and skip chord; ends nothing by itself
-bool GUN_W();
-bool GUN_A();
-bool GUN_S();
-bool GUN_D();
-
-// The coin reward line; adds the amount to `coin`.
-void get_coin(Terminal& console, int amount);
+bool Ctrl_E(Terminal& console);
+bool exit(Terminal& console);  // Ctrl+Z, the leave and skip chord; ends nothing by itself
+bool GUN_W(Terminal& console);
+bool GUN_A(Terminal& console);
+bool GUN_S(Terminal& console);
+bool GUN_D(Terminal& console);
 
 // The story printer: 30 ms per code-page byte, a blank ends the line, "*"
 // pauses two seconds, Ctrl+Z cuts the rest.

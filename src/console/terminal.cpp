@@ -2,12 +2,9 @@
 
 #include <cctype>
 #include <climits>
-#include <utility>
 
 namespace kf {
 namespace {
-
-Terminal* active = nullptr;
 
 bool is_blank(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
@@ -20,13 +17,6 @@ void drop_leading_blanks(std::string& text) {
 }
 
 }  // namespace
-
-Terminal& active_terminal() {
-    return *active;
-}
-Terminal* set_active_terminal(Terminal* terminal) {
-    return std::exchange(active, terminal);
-}
 
 bool Terminal::fill_pending() {
     drop_leading_blanks(pending_);

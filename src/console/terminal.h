@@ -2,7 +2,8 @@
 // the outside world (text, colour, clearing, cursor, keys, time, typed input,
 // notices, the browser and the feed fetch) goes through a Terminal. There are
 // three of them: the POSIX terminal, the Windows console and the scripted
-// terminal of the tests; one is picked at start-up and made active.
+// terminal of the tests; one is picked at start-up and passed down to every
+// screen.
 #pragma once
 
 #include <chrono>
@@ -83,11 +84,5 @@ class Terminal {
     bool fill_pending();  // reads lines until some non-blank text is pending
     std::string pending_;
 };
-
-// The terminal chosen at start-up; screens that take no console handle reach
-// the platform through it.
-Terminal& active_terminal();
-// Makes a terminal active and returns the one that was.
-Terminal* set_active_terminal(Terminal* terminal);
 
 }  // namespace kf

@@ -17,7 +17,7 @@ void atimet(Terminal& console) {
     }
     console.write("\n");
     say(console, 0x7, "按任意键返回首页");
-    pause();
+    pause(console);
 }
 
 }  // namespace kf

@@ -10,10 +10,6 @@ namespace {
 
 enum class Next { stay, other_page, leave };
 
-bool down(Terminal& keys, char key) {
-    return keys.key_down(static_cast<unsigned char>(key));
-}
-
 void difficulty_line(Terminal& console, Attr attribute, std::string line, int difficulty) {
     if (c[1] == difficulty) line += "(已选择)";
     say(console, attribute, line);
@@ -43,14 +39,14 @@ void draw_second_page(Terminal& console) {
 // The first key found down acts.
 Next first_page_keys(Terminal& console, Terminal& window) {
     for (int difficulty = 1; difficulty <= 3; ++difficulty) {
-        if (down(console, static_cast<char>('0' + difficulty))) {
+        if (held(console, static_cast<char>('0' + difficulty))) {
             c[1] = difficulty;
             return Next::stay;
         }
     }
-    if (down(console, 'D')) return Next::other_page;
-    if (down(console, 'B')) return Next::leave;
-    if (down(console, 'T')) {
+    if (held(console, 'D')) return Next::other_page;
+    if (held(console, 'B')) return Next::leave;
+    if (held(console, 'T')) {
         read(console);
         return Next::leave;
     }
@@ -59,17 +55,17 @@ Next first_page_keys(Terminal& console, Terminal& window) {
 }
 
 Next second_page_keys(Terminal& console) {
-    if (down(console, '0')) {
+    if (held(console, '0')) {
         c[2] = 0;
-    } else if (down(console, '1')) {
+    } else if (held(console, '1')) {
         c[2] = 1;
-    } else if (down(console, 'Y')) {
+    } else if (held(console, 'Y')) {
         c[3] = 1;
-    } else if (down(console, 'N')) {
+    } else if (held(console, 'N')) {
         c[3] = 0;
-    } else if (down(console, 'A')) {
+    } else if (held(console, 'A')) {
         return Next::other_page;
-    } else if (down(console, 'B')) {
+    } else if (held(console, 'B')) {
         return Next::leave;
     }
     return Next::stay;
@@ -80,14 +76,14 @@ Next second_page_keys(Terminal& console) {
 void ctrl(Terminal& console, Terminal& window) {
     bool first_page = true;
     for (;;) {
-        cls();
+        cls(console);
         if (first_page) {
             draw_first_page(console);
         } else {
             draw_second_page(console);
         }
         colorclear(console);
-        pause();
+        pause(console);
         const Next next = first_page ? first_page_keys(console, window) : second_page_keys(console);
         if (next == Next::leave) return;
         if (next == Next::other_page) first_page = !first_page;

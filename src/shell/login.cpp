@@ -32,14 +32,14 @@ void ask_for_network(Terminal& console) {
 
 void read(Terminal& console) {
     console.show_cursor(true);
-    cls();
+    cls(console);
     logo(console);
     ask_for_save_code(console);
     ask_for_network(console);
-    cls();
+    cls(console);
     say(console, 0xA, "资源加载中,请稍候...");
     if (ly == 1 && feed_announces_update(console)) news = 1;
-    cls();
+    cls(console);
 }
 
 }  // namespace kf

@@ -58,43 +58,39 @@ void save(Terminal& console) {
     const std::string code = out(coin, cs[1], cs[2], ac, shop);
     if (save_or_warn(code, console)) say(console, 0x4, "./file/userdata.txt修改已生效:" + code);
     colorclear(console);
-    wait(1);
-}
-
-bool down(Terminal& console, char key) {
-    return console.key_down(static_cast<unsigned char>(key));
+    wait(console, 1);
 }
 
 void open_screen(void (*screen)(Terminal&), Terminal& console) {
-    cls();
+    cls(console);
     screen(console);
 }
 
 void run_held_keys(Terminal& console, Terminal& window) {
-    if (down(console, '0')) save(console);
-    if (down(console, '9')) open_screen(atimet, console);
-    if (Ctrl_E()) {
-        cls();
+    if (held(console, '0')) save(console);
+    if (held(console, '9')) open_screen(atimet, console);
+    if (Ctrl_E(console)) {
+        cls(console);
         ctrl(console, window);
     }
-    if (exit()) open_screen(notice, console);
-    if (down(console, '1')) open_screen(ch_case1, console);
-    if (down(console, '2') && chapter1_passed()) open_screen(ch_case2, console);
-    if (down(console, 'C')) open_screen(cmd, console);
-    if (down(console, 'G')) console.open_address(site_address(download_path));
-    if (down(console, 'S')) open_screen(shop_list, console);
+    if (exit(console)) open_screen(notice, console);
+    if (held(console, '1')) open_screen(ch_case1, console);
+    if (held(console, '2') && chapter1_passed()) open_screen(ch_case2, console);
+    if (held(console, 'C')) open_screen(cmd, console);
+    if (held(console, 'G')) console.open_address(site_address(download_path));
+    if (held(console, 'S')) open_screen(shop_list, console);
 }
 
 }  // namespace
 
 void menu_pass(Terminal& console, Terminal& window) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    cls();
+    cls(console);
     logo(console);
     draw_chapters(console);
     draw_hints(console);
     colorclear(console);
-    pause();
+    pause(console);
     run_held_keys(console, window);
 }
 

@@ -27,12 +27,9 @@ Keys Keys::operator|(const Keys& other) const {
 ScriptedTerminal::ScriptedTerminal() : start_(Clock::time_point{} + std::chrono::hours(1)) {
     now_ = start_;
     rows_.emplace_back(width);
-    previous_active_ = set_active_terminal(this);
 }
 
-ScriptedTerminal::~ScriptedTerminal() {
-    set_active_terminal(previous_active_);
-}
+ScriptedTerminal::~ScriptedTerminal() = default;
 
 ScriptedTerminal& ScriptedTerminal::press(std::string_view spelled,
                                           std::vector<std::pair<Millis, Keys>> then) {

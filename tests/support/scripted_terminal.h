@@ -131,7 +131,6 @@ class ScriptedTerminal : public Terminal {
     bool cursor_visible_ = true;
     std::vector<std::pair<std::string, std::string>> notices_;
     std::vector<std::string> opened_;
-    Terminal* previous_active_ = nullptr;
 };
 
 }  // namespace kf::test

@@ -1,0 +1,11 @@
+#include "support/fresh_game.h"
+
+#include "shell/state.h"
+
+namespace kf::test {
+
+FreshGame::FreshGame() {
+    reset_state();
+}
+
+}  // namespace kf::test

@@ -1,0 +1,20 @@
+// A fresh game for a test: the globals at their start values, an empty
+// working folder of its own, and a scripted terminal to play on.
+#pragma once
+
+#include "support/fresh_folder.h"
+#include "support/scripted_terminal.h"
+
+namespace kf::test {
+
+class FreshGame {
+  public:
+    FreshGame();
+    FreshGame(const FreshGame&) = delete;
+    FreshGame& operator=(const FreshGame&) = delete;
+
+    FreshFolder folder;
+    ScriptedTerminal term;
+};
+
+}  // namespace kf::test
