@@ -1,0 +1,80 @@
+#include <iconv.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <system_error>
+
+#include "console/host.h"
+
+namespace kf {
+namespace {
+
+// One GBK to UTF-32 conversion state for the whole text.
+class GbkDecoder {
+  public:
+    GbkDecoder() : state_(iconv_open("UTF-32LE", "GBK")) {}
+    ~GbkDecoder() {
+        if (ok()) iconv_close(state_);
+    }
+    GbkDecoder(const GbkDecoder&) = delete;
+    GbkDecoder& operator=(const GbkDecoder&) = delete;
+
+    bool ok() const { return state_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts exactly `length` bytes into one character; errno tells a
+    // character cut short (EINVAL) from no character at all.
+    bool one(const char* bytes, std::size_t length, char32_t& code) {
+        iconv(state_, nullptr, nullptr, nullptr, nullptr);
+        std::array<char, 8> input{};
+        std::array<unsigned char, 8> output{};
+        std::copy(bytes, bytes + length, input.begin());
+        char* in = input.data();
+        char* out = reinterpret_cast<char*>(output.data());
+        std::size_t in_left = length;
+        std::size_t out_left = output.size();
+        if (iconv(state_, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1)) {
+            return false;
+        }
+        if (in_left != 0 || output.size() - out_left != 4) {
+            errno = EILSEQ;
+            return false;
+        }
+        code = static_cast<char32_t>(output[0] | output[1] << 8 | output[2] << 16 |
+                                     static_cast<char32_t>(output[3]) << 24);
+        return true;
+    }
+
+  private:
+    iconv_t state_;
+};
+
+}  // namespace
+
+std::vector<CodePageChar> decode_code_page(std::string_view gbk) {
+    std::vector<CodePageChar> characters;
+    GbkDecoder decoder;
+    for (std::size_t at = 0; at < gbk.size();) {
+        char32_t code = replacement_mark;
+        int bytes = 1;
+        if (decoder.ok() && !decoder.one(gbk.data() + at, 1, code)) {
+            code = replacement_mark;
+            if (errno == EINVAL && at + 1 < gbk.size() && decoder.one(gbk.data() + at, 2, code)) {
+                bytes = 2;
+            } else {
+                code = replacement_mark;
+            }
+        }
+        characters.push_back({code, bytes});
+        at += static_cast<std::size_t>(bytes);
+    }
+    return characters;
+}
+
+std::filesystem::path program_file() {
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : file;
+}
+
+}  // namespace kf
