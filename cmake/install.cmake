@@ -60,6 +60,8 @@ if(NOT WIN32)
     list(APPEND KF_GZIPPED ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz doc/debian/copyright
             DESTINATION ${KF_DOC_DIR})
+    install(FILES doc/debian/lintian-overrides DESTINATION share/lintian/overrides
+            RENAME kingfisher)
   endif()
   add_custom_target(kf_gzipped ALL DEPENDS ${KF_GZIPPED})
 endif()
@@ -68,11 +70,10 @@ set(CPACK_PACKAGE_NAME kingfisher)
 set(CPACK_PACKAGE_VERSION ${KF_VERSION})
 set(CPACK_PACKAGE_VENDOR "Kingfisher developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puzzle adventure in mazes of Chinese glyphs")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A single-player puzzle adventure for the text console. The player steers\n"
-    "a glyph through small mazes drawn with two-column Chinese glyphs; every\n"
-    "level hides a trick, and many of the rules a level announces are traps.")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "A single-player puzzle adventure for the text console. The player steers\n"
+       "a glyph through small mazes drawn with two-column Chinese glyphs. Every\n"
+       "level hides a trick, and many of the rules a level announces are traps.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
