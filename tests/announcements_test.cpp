@@ -77,11 +77,9 @@ TEST_F(Announcements, PagesShowTheirHeaderAndMarkupAndNothingThatActsOnTheTermin
         const std::vector<ColourRun> runs = console.runs_since_clear();
         ASSERT_FALSE(runs.empty());
         EXPECT_EQ(runs.front(), (ColourRun{0x9, c.header + "\n"}));
-        for (std::size_t i = 1; i < runs.size(); ++i) {
-            if (runs[i].text.find_first_of("\x1b\x07\x7f\r") != std::string::npos) {
-                ADD_FAILURE() << "a control byte reached the terminal";
-            }
-        }
+        const std::string written = console.output();
+        EXPECT_EQ(written.find_first_of("\x01\x07\t\r\x1b\x7f"), std::string::npos)
+            << "a control byte reached the terminal";
     }
 }
 
