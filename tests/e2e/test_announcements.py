@@ -1,14 +1,14 @@
 """The announcements from the main menu's Ctrl+Z in a real terminal: the
-game's own two pages, turned with A and left with another key; and a page
+game's own two pages, turned with A and D and left with another key; a page
 that tries to clear the screen and set the terminal's title, which does
-neither."""
+neither; and a page of hundreds of megabytes, shown at once."""
 
 import os
 import shutil
 import sys
 import tempfile
 
-from test_exit_paths import interrupt
+from test_exit_paths import interrupt, wait_until
 from tmux_terminal import TmuxTerminal
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -56,10 +56,14 @@ def check_shipped(binary):
         term.type("x")
         term.wait_for(MENU)
         interrupt(term)
+    return term.cwd
 
 
 def check_hostile(binary):
-    with TmuxTerminal(binary, cwd=play_folder({"notice1.jvq": HOSTILE})) as term:
+    folder = play_folder({"notice1.jvq": HOSTILE, "notice2.jvq": b""})
+    # Page 2 is 300 MB (of zeros, a sparse file): only its first bytes are read.
+    os.truncate(os.path.join(folder, "strings", "notice2.jvq"), 300 << 20)
+    with TmuxTerminal(binary, cwd=folder) as term:
         term.log_in()
         title = term.pane("pane_title")
         term.key("C-z")
@@ -69,15 +73,21 @@ def check_hostile(binary):
         assert "before[2J[Hafter]0;taken]2;taken\\end" in lines, shown
         assert "？2J" in lines, shown
         assert term.pane("pane_title") == title, term.pane("pane_title")
+        term.type("a")
+        wait_until(lambda: HEADER not in term.screen(), "page 2 did not come:\n" + term.screen(),
+                   timeout=2)
+        assert "按任意键返回首页" in term.screen(), term.screen()
         term.type("x")
         term.wait_for(MENU)
         interrupt(term)
         assert term.modes_restored()
+    return folder
 
 
 def main(binary):
-    check_shipped(binary)
-    check_hostile(binary)
+    for check in (check_shipped, check_hostile):
+        folder = check(binary)
+        shutil.rmtree(folder)
     print("announcements: ok")
 
 
