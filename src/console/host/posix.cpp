@@ -1,6 +1,6 @@
 #include <iconv.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <system_error>
@@ -55,18 +55,15 @@ std::vector<CodePageChar> decode_code_page(std::string_view gbk) {
     std::vector<CodePageChar> characters;
     GbkDecoder decoder;
     for (std::size_t at = 0; at < gbk.size();) {
-        char32_t code = replacement_mark;
-        int bytes = 1;
-        if (decoder.ok() && !decoder.one(gbk.data() + at, 1, code)) {
-            code = replacement_mark;
-            if (errno == EINVAL && at + 1 < gbk.size() && decoder.one(gbk.data() + at, 2, code)) {
-                bytes = 2;
-            } else {
-                code = replacement_mark;
-            }
+        CodePageChar character{replacement_mark, 1};
+        const char* here = gbk.data() + at;
+        // A lead byte alone is a character cut short: take its trail byte too.
+        if (decoder.ok() && !decoder.one(here, 1, character.code) && errno == EINVAL &&
+            at + 1 < gbk.size() && decoder.one(here, 2, character.code)) {
+            character.bytes = 2;
         }
-        characters.push_back({code, bytes});
-        at += static_cast<std::size_t>(bytes);
+        characters.push_back(character);
+        at += static_cast<std::size_t>(character.bytes);
     }
     return characters;
 }
