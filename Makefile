@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # tests under wine (skipped, saying so, without mingw-w64 or wine).
 WINE_TESTS ?= yes
 
-.PHONY: play test bench build asan clean
+.PHONY: play test bench build asan clean package
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -29,4 +29,12 @@ bench: build
 	python3 bench/bench.py ./$(BUILD)/kingfisher
 
 clean:
-	rm -rf $(BUILD) build-asan build-win
+	rm -rf $(BUILD) build-asan build-win $(PACKAGE_BUILD)
+
+# The Debian package, built in a folder of its own: Debian's layout for
+# games, an optimised build without the tests (stripped by CPack).
+PACKAGE_BUILD ?= build-deb
+package:
+	cmake -S . -B $(PACKAGE_BUILD) -DKF_DEBIAN_LAYOUT=ON -DKF_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB

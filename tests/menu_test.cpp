@@ -170,7 +170,8 @@ TEST_F(Menu, ScreenKeysClearTheMenuAndOpenTheirScreen) {
         int chapter1;
         const char* shown;  // what the screen draws, where it is built
     } cases[] = {
-        {"1", 0, "第一关:初探矩阵"}, {"2", 7, ""}, {"C", 0, ""}, {"^Z", 0, ""}, {"S", 0, ""},
+        {"1", 0, "第一关:初探矩阵"},   {"2", 7, ""}, {"C", 0, ""},
+        {"^Z", 0, "按任意键返回首页"}, {"S", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace kf::text {
@@ -24,5 +25,8 @@ inline int columns(std::string_view character) {
 
 // Decodes the character at text[at]; stray bytes decode as themselves.
 char32_t decode(std::string_view text, std::size_t at);
+
+// The UTF-8 bytes of a code point.
+std::string encode(char32_t code);
 
 }  // namespace kf::text

@@ -1,8 +1,149 @@
+#include "screens/announcements.h"
+
+#include <array>
+#include <fstream>
+#include <span>
+#include <system_error>
+#include <vector>
+
+#include "console/host.h"
+#include "console/ops.h"
+#include "console/text.h"
 #include "screens/screens.h"
 
-namespace kf {
+// Where the installed data lies, seen from the folder of the program; the
+// build sets it from its install layout.
+#ifndef KF_DATA_FROM_PROGRAM
+#define KF_DATA_FROM_PROGRAM "../share/kingfisher"
+#endif
 
-// Not built yet: the main menu only draws itself again.
-void notice(Terminal&) {}
+namespace kf {
+namespace {
+
+constexpr Attr header_attribute = 0x9;
+constexpr int page_count = 2;
+// Shown for bytes that are no character, as wide as a Chinese glyph on every
+// terminal and in every code page.
+constexpr std::string_view shown_mark = "？";
+
+std::filesystem::path page_file(const std::filesystem::path& folder, int n) {
+    return folder / (n == 1 ? "notice1.jvq" : "notice2.jvq");
+}
+
+// At most notice_limit bytes of a regular file; a folder, a device or a pipe
+// reads as nothing rather than blocking the game.
+std::string read_bounded(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return {};
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(notice_limit, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+std::string lines_of(std::string_view bytes) {
+    std::string text;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        text.append(line).append("\n");
+        if (end == std::string_view::npos) break;
+        bytes.remove_prefix(end + 1);
+    }
+    return text;
+}
+
+bool is_control(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+// How a character of a page reaches the terminal: line breaks as they are,
+// other control characters not at all, broken bytes as a mark. The code
+// page's single bytes are ASCII; any other single byte is no character here.
+std::string shown(const CodePageChar& character) {
+    if (character.code == '\n') return "\n";
+    if (is_control(character.code)) return {};
+    if (character.code == replacement_mark || (character.bytes == 1 && character.code >= 0x80)) {
+        return std::string(shown_mark);
+    }
+    return text::encode(character.code);
+}
+
+// The body's markup, taken only from single-byte characters, so that no half
+// of a two-byte character is ever read as one.
+void show_body(Terminal& console, std::span<const CodePageChar> body) {
+    std::string out;
+    for (const CodePageChar& character : body) {
+        const char32_t mark = character.bytes == 1 ? character.code : 0;
+        if (mark == ' ') {
+            out += "\n";
+        } else if (mark == 'L') {
+            console.write(out);
+            out.clear();
+            logo(console);
+        } else if (mark == 'D') {
+            out.append(54, ' ');
+        } else if (mark == 'E') {
+            out.append(49, ' ');
+        } else {
+            out += shown(character);
+        }
+    }
+    console.write(out);
+}
+
+}  // namespace
+
+std::filesystem::path notice_folder() {
+    const std::filesystem::path here = "strings";
+    std::error_code error;
+    for (int n = 1; n <= page_count; ++n) {
+        if (std::filesystem::exists(page_file(here, n), error)) return here;
+    }
+    const std::filesystem::path program = program_file();
+    if (program.empty()) return here;
+    return (program.parent_path() / KF_DATA_FROM_PROGRAM / "strings").lexically_normal();
+}
+
+std::string notice_in(int n) {
+    return lines_of(read_bounded(page_file(notice_folder(), n)));
+}
+
+void show_notice_page(Terminal& console, std::string_view page) {
+    const std::vector<CodePageChar> characters = decode_code_page(page);
+    // The header ends after its 17th byte, or before a two-byte character
+    // that its 17th byte would cut; that character starts the body.
+    std::size_t header_end = 0;
+    std::size_t bytes = 0;
+    std::string header;
+    for (; header_end < characters.size(); ++header_end) {
+        bytes += static_cast<std::size_t>(characters[header_end].bytes);
+        if (bytes > notice_header_bytes) break;
+        header += shown(characters[header_end]);
+    }
+    say(console, header_attribute, header);
+    colorclear(console);
+    show_body(console, std::span(characters).subspan(header_end));
+}
+
+void notice(Terminal& console) {
+    const std::array<std::string, page_count> pages{notice_in(1), notice_in(2)};
+    int page = 0;
+    for (;;) {
+        cls(console);
+        show_notice_page(console, pages[static_cast<std::size_t>(page)]);
+        console.write("\n<- A 上一页 | 下一页 D ->\n按任意键返回首页\n");
+        pause(console);
+        if (held(console, 'A')) {
+            page = (page + page_count - 1) % page_count;
+        } else if (held(console, 'D')) {
+            page = (page + 1) % page_count;
+        } else {
+            return;
+        }
+    }
+}
 
 }  // namespace kf

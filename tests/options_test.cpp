@@ -1,0 +1,52 @@
+#include "shell/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kf {
+namespace {
+
+using Action = Options::Action;
+
+TEST(Options, TheCommandLineIsReadAsAPlayerTypesIt) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        Action action;
+        std::string folder;
+        std::string error;
+    } cases[] = {
+        {{}, Action::play, "", ""},
+        {{"--help"}, Action::help, "", ""},
+        {{"-h"}, Action::help, "", ""},
+        {{"--version"}, Action::version, "", ""},
+        {{"-C", "games/here"}, Action::play, "games/here", ""},
+        {{"--dir", "a b"}, Action::play, "a b", ""},
+        {{"--dir=x"}, Action::play, "x", ""},
+        {{"-Cx"}, Action::play, "x", ""},
+        {{"-C", "x", "--help"}, Action::help, "", ""},
+        {{"-C"}, Action::wrong, "", "-C needs a folder"},
+        {{"--dir="}, Action::wrong, "", "--dir needs a folder"},
+        {{"--fast"}, Action::wrong, "", "unknown option --fast"},
+        {{"-x"}, Action::wrong, "", "unknown option -x"},
+        {{"save.txt"}, Action::wrong, "", "unexpected argument save.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const Options options = parse_options(c.arguments);
+        EXPECT_EQ(options.action, c.action);
+        EXPECT_EQ(options.folder, c.folder);
+        EXPECT_EQ(options.error, c.error);
+    }
+}
+
+TEST(Options, HelpNamesEveryOption) {
+    for (const char* option : {"-C", "--dir", "--help", "--version"}) {
+        EXPECT_NE(usage_text().find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(version_text(), "kingfisher 1.1.0\n");
+}
+
+}  // namespace
+}  // namespace kf
