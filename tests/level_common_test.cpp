@@ -19,7 +19,8 @@ struct LevelRow {
     std::string_view intro;  // its first words
     std::string win_route;   // from the first frame to the last wait
     std::string typed;       // a typed answer on the way, if any
-    std::string_view win;    // the win text's first words
+    std::string_view win;    // the win text's first words; level 6 types none
+    bool gun = false;        // the energy gun, without which level 7 refuses
 };
 
 void PrintTo(const LevelRow& row, std::ostream* os) {
@@ -37,11 +38,15 @@ TEST_P(EveryLevel, ReplayShowsNoIntroPaysNothingAndWritesNothing) {
     cs[1] = row.number;
     coin = 10 * row.number;
     c[1] = row.difficulty;
+    shop[0] = row.gun ? 1 : 0;
     if (!row.typed.empty()) term.type(row.typed);
     ASSERT_TRUE(play(row.level, row.win_route));
     EXPECT_EQ(term.presses_left(), 0U);
     EXPECT_FALSE(typed(row.intro));
-    EXPECT_TRUE(typed(row.win));
+    // Without a win text, the route ending at the win's last wait shows the win.
+    if (!row.win.empty()) {
+        EXPECT_TRUE(typed(row.win));
+    }
     expect_unpaid(10 * row.number, row.number);
 }
 
@@ -51,6 +56,7 @@ TEST_P(EveryLevel, CtrlZLeavesAtOnceWithoutAWord) {
     coin = 10 * (row.number - 1);
     c[1] = row.difficulty;
     c[2] = 1;
+    shop[0] = row.gun ? 1 : 0;
     ASSERT_TRUE(play(row.level, "D[^Z]"));
     EXPECT_EQ(term.presses_left(), 0U);
     EXPECT_EQ(term.clears(), 3);  // the intro's clear and two frames
@@ -73,7 +79,20 @@ INSTANTIATE_TEST_SUITE_P(Chapter1, EveryLevel,
                                                     "SDDSDDDSDDDD"
                                                     "AAAASSSAAAASA"
                                                     ".",
-                                                    "342", "你输完密码,石头上突然出现一条裂痕"}),
+                                                    "342", "你输完密码,石头上突然出现一条裂痕"},
+                                           LevelRow{"Level6", case6, 6, 1, "你从黑暗里冲了出来",
+                                                    "SSSDSSASS"
+                                                    "DDDDDDDDDDD"
+                                                    "S"
+                                                    ".",
+                                                    "", ""},
+                                           LevelRow{"Level7", case7, 7, 2,
+                                                    "你乘坐电梯来到了下一个矩阵",
+                                                    "SSSDDDSDDDDSDSSDSDSDDSDSDSSDDDDWDSDSDSD"
+                                                    "SDSDDDDDSSS"
+                                                    "[^S]"
+                                                    ".",
+                                                    "", "正当你为子弹变成负数而懊恼的时候", true}),
                          row_name);
 
 }  // namespace

@@ -101,7 +101,7 @@ struct KeyCase {
     int passed;
     std::string keys;
     std::string_view starts;  // the level started, or empty
-    bool returns;             // back to the main menu without a level
+    bool returns;             // back to the main menu within the script
 };
 
 void PrintTo(const KeyCase& row, std::ostream* os) {
@@ -137,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"UnbuiltLevelFourAndBReturn", 3, "[7B]", "", true},
                       KeyCase{"SevenRefusedWhileLevelFourIsUnbuilt", 3, "7", "", false},
                       KeyCase{"NineWithFourPassedDoesNothing", 4, "9", "", false},
-                      KeyCase{"ZeroRefusedWhileLevelSevenIsUnbuilt", 6, "0", "", false},
+                      KeyCase{"NineStartsLevelSix", 5, "9", names[5].name, false},
+                      // Without the gun level 7 refuses at once, and the list
+                      // returns with it.
+                      KeyCase{"ZeroStartsLevelSeven", 6, "0", names[6].name, true},
                       KeyCase{"ZeroLockedBelowSix", 5, "0", "", false},
                       KeyCase{"BReturns", 0, "B", "", true},
                       KeyCase{"LockedKeyAndBReturn", 0, "[5B]", "", true},

@@ -266,5 +266,59 @@ TEST_F(TurnPieces, ASaveThatCannotBeWrittenShowsTheCodeInRed) {
     EXPECT_EQ(term.attribute_of(lines.back()), 0xC);
 }
 
+struct ChaseCase {
+    FarPos chaser;
+    Pos player;
+    FarPos to;
+};
+
+void PrintTo(const ChaseCase& row, std::ostream* os) {
+    *os << "chaser (" << row.chaser.row << ", " << row.chaser.column << ")";
+}
+
+class ChaseStep : public ::testing::TestWithParam<ChaseCase> {};
+
+TEST_P(ChaseStep, TakesTwoCellsRowsFirstAndRightOnTheSamePlace) {
+    EXPECT_EQ(chase_step(GetParam().chaser, GetParam().player), GetParam().to);
+}
+
+// Far off the grid the chaser keeps stepping past the range of an int.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ChaseStep,
+    ::testing::Values(ChaseCase{{7, 13}, {1, 1}, {5, 13}}, ChaseCase{{7, 13}, {9, 1}, {9, 13}},
+                      ChaseCase{{1, 13}, {1, 1}, {1, 11}}, ChaseCase{{1, 13}, {1, 20}, {1, 15}},
+                      ChaseCase{{1, 1}, {1, 1}, {1, 3}},
+                      ChaseCase{{-2147483647, 2147483647}, {20, 3}, {-2147483645, 2147483647}},
+                      ChaseCase{{5, 2147483647}, {5, 2147483647}, {5, 2147483649}},
+                      ChaseCase{{-2147483647, 5}, {-2147483647 - 1, 5}, {-2147483649, 5}}));
+
+struct ShotCase {
+    const char* chord;
+    FarPos target;  // the player stands at (10, 10)
+    bool fires;
+};
+
+void PrintTo(const ShotCase& row, std::ostream* os) {
+    *os << row.chord << " at (" << row.target.row << ", " << row.target.column << ")";
+}
+
+class GunShot : public ::testing::TestWithParam<ShotCase>, protected test::Playground {};
+
+TEST_P(GunShot, HitsOnlyInLineOneOrTwoCellsAwayInTheChordsDirection) {
+    term.press(GetParam().chord);
+    term.wait_key();
+    EXPECT_EQ(gun_fires_at(term, {10, 10}, GetParam().target), GetParam().fires);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chords, GunShot,
+    ::testing::Values(ShotCase{"^D", {10, 11}, true}, ShotCase{"^D", {10, 12}, true},
+                      ShotCase{"^D", {10, 13}, false}, ShotCase{"^D", {10, 10}, false},
+                      ShotCase{"^D", {10, 9}, false}, ShotCase{"^A", {10, 8}, true},
+                      ShotCase{"^S", {12, 10}, true}, ShotCase{"^S", {11, 11}, false},
+                      ShotCase{"^W", {9, 10}, true}, ShotCase{"^W", {11, 10}, false},
+                      ShotCase{"D", {10, 11}, false}, ShotCase{"^D", {10, 2147483647}, false},
+                      ShotCase{"^W", {-2147483647, 10}, false}));
+
 }  // namespace
 }  // namespace kf

@@ -115,6 +115,7 @@ bool ScriptedTerminal::key_down(int virtual_key) {
 void ScriptedTerminal::sleep_until(Clock::time_point deadline) {
     const Clock::time_point until = std::max(deadline, now_);
     sleeps_.push_back(std::chrono::duration_cast<Millis>(until - now_));
+    if (on_sleep) on_sleep(sleeps_.back());
     now_ = until;
 }
 

@@ -92,6 +92,9 @@ class ScriptedTerminal : public Terminal {
     const std::vector<std::pair<std::string, std::string>>& notices() const { return notices_; }
     const std::vector<std::string>& opened() const { return opened_; }
     std::function<bool(const std::string& address, const std::string& file)> on_fetch;
+    // Called at each sleep before the clock moves, with the screen as it
+    // stands: a test can look at frames that a sleep ends.
+    std::function<void(Millis)> on_sleep;
     std::vector<std::string> fetched;
 
     // Terminal
