@@ -240,11 +240,9 @@ Shown view_of(const Play& play, Pos at) {
     return look_of(looks, code);
 }
 
-void draw_frame(Terminal& console, Play& play) {
+void draw_frame(Terminal& console, const Play& play) {
     cls(console);
-    load_yellow_bullet(play);
     draw_header(console, play);
-    raise_spike_front(play);
     draw_places(console, play.grid.rows(), play.grid.columns(),
                 [&](Pos at) { return view_of(play, at); });
     colorclear(console);
@@ -339,6 +337,8 @@ void case7(Terminal& console) {
     intro_with_prompt(console, level, intro, intro_prompt);
     Play play;
     for (;;) {
+        load_yellow_bullet(play);
+        raise_spike_front(play);
         draw_frame(console, play);
         if (misfired(console, play)) continue;
         if (play.ammo == endless_ammo) {
