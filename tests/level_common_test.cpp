@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(Chapter1, EveryLevel,
                                                     "SDDSDDDSDDDD"
                                                     "AAAASSSAAAASA"
                                                     ".",
-                                                    "342", "你输完密码,石头上突然出现一条裂痕"}),
+                                                    "342", "你输完密码,石头上突然出现一条裂痕"},
+                                           LevelRow{"Level4", case4, 4, 2, "你发现自己居然回",
+                                                    "DDE2AK"
+                                                    ".",
+                                                    "", "你开始和发表离谱言论的乐叔争论"}),
                          row_name);
 
 }  // namespace
