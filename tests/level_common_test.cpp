@@ -20,6 +20,7 @@ struct LevelRow {
     std::string win_route;   // from the first frame to the last wait
     std::string typed;       // a typed answer on the way, if any
     std::string_view win;    // the win text's first words
+    int entry_clears = 1;    // clears before the first frame, the intro's included
 };
 
 void PrintTo(const LevelRow& row, std::ostream* os) {
@@ -53,7 +54,7 @@ TEST_P(EveryLevel, CtrlZLeavesAtOnceWithoutAWord) {
     c[2] = 1;
     ASSERT_TRUE(play(row.level, "D[^Z]"));
     EXPECT_EQ(term.presses_left(), 0U);
-    EXPECT_EQ(term.clears(), 3);  // the intro's clear and two frames
+    EXPECT_EQ(term.clears(), row.entry_clears + 2);  // and two frames
     EXPECT_EQ(term.output().find("按任意键"), std::string::npos);
     expect_unpaid(10 * (row.number - 1), row.number - 1);
 }
@@ -77,7 +78,15 @@ INSTANTIATE_TEST_SUITE_P(Chapter1, EveryLevel,
                                            LevelRow{"Level4", case4, 4, 2, "你发现自己居然回",
                                                     "DDE2AK"
                                                     ".",
-                                                    "", "你开始和发表离谱言论的乐叔争论"}),
+                                                    "", "你开始和发表离谱言论的乐叔争论"},
+                                           // The door, not the gun: the gun ending pays on
+                                           // every play.
+                                           LevelRow{"Level5", case5, 5, 1, "你来到了一个黑暗的空间",
+                                                    "SSSSSSS"
+                                                    "WWDDWWDWDDDWWDDD"
+                                                    "AAASSDSDDWDWDWDDDDSSSSDDDWWWDDDDDSSSDDWWDDWW"
+                                                    ".",
+                                                    "", "在你的不懈努力下", 2}),
                          row_name);
 
 }  // namespace

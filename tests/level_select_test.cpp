@@ -137,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"SevenStartsLevelFour", 3, "7", names[3].name, false},
                       KeyCase{"SevenIsLockedBelowThreePassed", 2, "7", "", false},
                       KeyCase{"LockedSevenAndBReturn", 2, "[7B]", "", true},
+                      KeyCase{"EightStartsLevelFive", 4, "8", names[4].name, false},
+                      KeyCase{"EightIsLockedBelowFourPassed", 3, "8", "", false},
                       KeyCase{"NineWithFourPassedDoesNothing", 4, "9", "", false},
                       KeyCase{"ZeroRefusedWhileLevelSevenIsUnbuilt", 6, "0", "", false},
                       KeyCase{"ZeroLockedBelowSix", 5, "0", "", false},

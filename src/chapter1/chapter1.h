@@ -11,5 +11,6 @@ void case1(Terminal& console);
 void case2(Terminal& console);
 void case3(Terminal& console);
 void case4(Terminal& console);
+void case5(Terminal& console);
 
 }  // namespace kf

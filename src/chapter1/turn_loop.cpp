@@ -118,4 +118,29 @@ void fail_ending(Terminal& console, std::string_view text, std::string_view clos
     pause(console);
 }
 
+std::optional<Shown> darkness(Pos player, std::int64_t radius, Pos at) {
+    if (at == player) return player_shown;
+    if (!in_view(player, radius, at)) return unseen;
+    return std::nullopt;
+}
+
+Offset offset(Pos from, Pos to) {
+    return {static_cast<std::int64_t>(to.row) - from.row,
+            static_cast<std::int64_t>(to.column) - from.column};
+}
+
+Direction chase_direction(Offset to_player) {
+    if (to_player.rows < 0) return dir::up;
+    if (to_player.rows > 0) return dir::down;
+    return to_player.columns < 0 ? dir::left : dir::right;
+}
+
+bool gun_fires(Terminal& console, Offset to_target) {
+    const auto in_range = [](std::int64_t cells) { return cells >= 1 && cells <= gun_range; };
+    if (to_target.rows == 0 && in_range(to_target.columns) && GUN_D(console)) return true;
+    if (to_target.rows == 0 && in_range(-to_target.columns) && GUN_A(console)) return true;
+    if (to_target.columns == 0 && in_range(to_target.rows) && GUN_S(console)) return true;
+    return to_target.columns == 0 && in_range(-to_target.rows) && GUN_W(console);
+}
+
 }  // namespace kf

@@ -155,4 +155,29 @@ constexpr FirstWin chapter1_win(int level, int coins = 10) {
     return {1, level, coins};
 }
 
+// The dark levels: a view window around the player, a monster that chases
+// two cells a turn, and the energy gun that hits it from up to two cells.
+
+// The player, or "??" for a place outside the view window; none for a place
+// the player can see, which the level then shows as it likes.
+std::optional<Shown> darkness(Pos player, std::int64_t radius, Pos at);
+
+// How far a place lies from another, in rows and columns; wide enough for
+// any two places.
+struct Offset {
+    std::int64_t rows;
+    std::int64_t columns;
+};
+Offset offset(Pos from, Pos to);
+
+// A chasing monster closes the rows first, then the columns; standing on its
+// row and column (or to its right) sends it right.
+Direction chase_direction(Offset to_player);
+inline constexpr int monster_stride = 2;  // cells a monster moves in a turn
+
+inline constexpr int gun_range = 2;  // cells the energy gun reaches
+// The gun chords, tested in the order D, A, S, W: the one that points at the
+// target, one or two cells away in line with the player, fires.
+bool gun_fires(Terminal& console, Offset to_target);
+
 }  // namespace kf
