@@ -12,17 +12,8 @@
 namespace kf {
 namespace {
 
+using test::lines_of;
 using test::ScriptedTerminal;
-
-std::vector<std::string> lines_of(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
-        lines.emplace_back(text.substr(from, end - from));
-    }
-    lines.emplace_back(text.substr(from));
-    return lines;
-}
 
 class Achievements : public ::testing::Test {
   protected:

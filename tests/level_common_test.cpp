@@ -20,6 +20,7 @@ struct LevelRow {
     std::string win_route;   // from the first frame to the last wait
     std::string typed;       // a typed answer on the way, if any
     std::string_view win;    // the win text's first words; level 6 types none
+    int entry_clears = 1;    // clears before the first frame, the intro's included
     bool gun = false;        // the energy gun, without which level 7 refuses
 };
 
@@ -59,7 +60,7 @@ TEST_P(EveryLevel, CtrlZLeavesAtOnceWithoutAWord) {
     shop[0] = row.gun ? 1 : 0;
     ASSERT_TRUE(play(row.level, "D[^Z]"));
     EXPECT_EQ(term.presses_left(), 0U);
-    EXPECT_EQ(term.clears(), 3);  // the intro's clear and two frames
+    EXPECT_EQ(term.clears(), row.entry_clears + 2);  // and two frames
     EXPECT_EQ(term.output().find("按任意键"), std::string::npos);
     expect_unpaid(10 * (row.number - 1), row.number - 1);
 }
@@ -80,19 +81,31 @@ INSTANTIATE_TEST_SUITE_P(Chapter1, EveryLevel,
                                                     "AAAASSSAAAASA"
                                                     ".",
                                                     "342", "你输完密码,石头上突然出现一条裂痕"},
+                                           LevelRow{"Level4", case4, 4, 2, "你发现自己居然回",
+                                                    "DDE2AK"
+                                                    ".",
+                                                    "", "你开始和发表离谱言论的乐叔争论"},
+                                           // The door, not the gun: the gun ending pays on
+                                           // every play.
+                                           LevelRow{"Level5", case5, 5, 1, "你来到了一个黑暗的空间",
+                                                    "SSSSSSS"
+                                                    "WWDDWWDWDDDWWDDD"
+                                                    "AAASSDSDDWDWDWDDDDSSSSDDDWWWDDDDDSSSDDWWDDWW"
+                                                    ".",
+                                                    "", "在你的不懈努力下", 2},
                                            LevelRow{"Level6", case6, 6, 1, "你从黑暗里冲了出来",
                                                     "SSSDSSASS"
                                                     "DDDDDDDDDDD"
                                                     "S"
                                                     ".",
                                                     "", ""},
-                                           LevelRow{"Level7", case7, 7, 2,
-                                                    "你乘坐电梯来到了下一个矩阵",
-                                                    "SSSDDDSDDDDSDSSDSDSDDSDSDSSDDDDWDSDSDSD"
-                                                    "SDSDDDDDSSS"
-                                                    "[^S]"
-                                                    ".",
-                                                    "", "正当你为子弹变成负数而懊恼的时候", true}),
+                                           LevelRow{
+                                               "Level7", case7, 7, 2, "你乘坐电梯来到了下一个矩阵",
+                                               "SSSDDDSDDDDSDSSDSDSDDSDSDSSDDDDWDSDSDSD"
+                                               "SDSDDDDDSSS"
+                                               "[^S]"
+                                               ".",
+                                               "", "正当你为子弹变成负数而懊恼的时候", 1, true}),
                          row_name);
 
 }  // namespace

@@ -134,8 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"FiveStartsLevelTwo", 1, "5", names[1].name, false},
                       KeyCase{"SixStartsLevelThree", 2, "6", names[2].name, false},
                       KeyCase{"FiveAndSixStartLevelTwo", 2, "[56]", names[1].name, false},
-                      KeyCase{"UnbuiltLevelFourAndBReturn", 3, "[7B]", "", true},
-                      KeyCase{"SevenRefusedWhileLevelFourIsUnbuilt", 3, "7", "", false},
+                      KeyCase{"SevenStartsLevelFour", 3, "7", names[3].name, false},
+                      KeyCase{"SevenIsLockedBelowThreePassed", 2, "7", "", false},
+                      KeyCase{"LockedSevenAndBReturn", 2, "[7B]", "", true},
+                      KeyCase{"EightStartsLevelFive", 4, "8", names[4].name, false},
+                      KeyCase{"EightIsLockedBelowFourPassed", 3, "8", "", false},
                       KeyCase{"NineWithFourPassedDoesNothing", 4, "9", "", false},
                       KeyCase{"NineStartsLevelSix", 5, "9", names[5].name, false},
                       // Without the gun level 7 refuses at once, and the list

@@ -232,8 +232,9 @@ void raise_spike_front(Play& play) {
 }
 
 Shown view_of(const Play& play, Pos at) {
-    if (at == play.player) return player_shown;
-    if (!seen(play, at)) return unseen;
+    if (const std::optional<Shown> covered = darkness(play.player, play.radius, at)) {
+        return *covered;
+    }
     if (far_of(at) == play.boss) return boss_shown;
     const int code = play.grid.at(at).value_or(cell::empty);
     if (code != spike && code != beam && far_of(at) == play.monster) return monster_shown;

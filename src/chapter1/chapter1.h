@@ -10,6 +10,8 @@ void ch_case1(Terminal& console);  // the chapter-1 level select
 void case1(Terminal& console);
 void case2(Terminal& console);
 void case3(Terminal& console);
+void case4(Terminal& console);
+void case5(Terminal& console);
 void case6(Terminal& console);
 void case7(Terminal& console);
 

@@ -18,6 +18,11 @@ std::int64_t distance(int from, int to) {
     return difference < 0 ? -difference : difference;
 }
 
+// A level's intro is told before its first win, with stories on.
+bool tells_intro(int level) {
+    return cs[1] == level - 1 && c[2] == 0;
+}
+
 }  // namespace
 
 Shown look_of(Looks looks, int code) {
@@ -87,7 +92,7 @@ void move_by_keys(Terminal& console, const Grid& grid, const MoveRule& rule, Pos
 
 void intro_story(Terminal& console, int level, std::string_view story, IntroPrompt prompt) {
     cls(console);
-    if (cs[1] != level - 1 || c[2] != 0) return;
+    if (!tells_intro(level)) return;
     print(std::string(story), console);
     if (prompt == IntroPrompt::after_empty_line) console.write("\n");
     if (prompt != IntroPrompt::none) console.write("按任意键继续游戏\n");
@@ -118,9 +123,11 @@ void fail_ending(Terminal& console, std::string_view text, std::string_view clos
     pause(console);
 }
 
-}  // namespace kf
-
-namespace kf {
+std::optional<Shown> darkness(Pos player, std::int64_t radius, Pos at) {
+    if (at == player) return player_shown;
+    if (!in_view(player, radius, at)) return unseen;
+    return std::nullopt;
+}
 
 FarPos chase_step(FarPos chaser, Pos player) {
     const FarPos target = far_of(player);
@@ -148,7 +155,7 @@ bool gun_fires_at(Terminal& console, Pos player, FarPos target) {
 void intro_with_prompt(Terminal& console, int level, std::string_view story,
                        std::string_view prompt) {
     cls(console);
-    if (cs[1] != level - 1 || c[2] != 0) return;
+    if (!tells_intro(level)) return;
     print(std::string(story), console);
     closing_line(console, prompt);
     pause(console);

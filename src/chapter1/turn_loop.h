@@ -155,10 +155,13 @@ constexpr FirstWin chapter1_win(int level, int coins = 10) {
     return {1, level, coins};
 }
 
-}  // namespace kf
+// The dark levels and those with monsters: a view window around the player,
+// a monster that chases two cells a turn, the energy gun that hits it from up
+// to two cells, and places far off the grid.
 
-// Pieces of the levels with monsters, guns and places far off the grid.
-namespace kf {
+// The player, or "??" for a place outside the view window; none for a place
+// the player can see, which the level then shows as it likes.
+std::optional<Shown> darkness(Pos player, std::int64_t radius, Pos at);
 
 // A place in 64-bit coordinates, for what a level may send far off its grid
 // (a monster thrown out of the map): stepping it on never overflows.

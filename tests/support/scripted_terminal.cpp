@@ -204,4 +204,14 @@ std::vector<ColourRun> ScriptedTerminal::runs_since_clear() const {
     return {runs_.begin() + static_cast<std::ptrdiff_t>(runs_at_clear_), runs_.end()};
 }
 
+std::vector<std::string> lines_of(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string_view::npos; from = end + 1) {
+        lines.emplace_back(text.substr(from, end - from));
+    }
+    lines.emplace_back(text.substr(from));
+    return lines;
+}
+
 }  // namespace kf::test

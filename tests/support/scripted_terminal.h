@@ -50,6 +50,9 @@ struct ColourRun {
     bool operator==(const ColourRun&) const = default;
 };
 
+// A text cut at its line breaks, as it stands on screen.
+std::vector<std::string> lines_of(std::string_view text);
+
 // Thrown by wait_key when the script has no press left: the screen under test
 // would have gone on waiting.
 struct ScriptExhausted {};
