@@ -49,7 +49,11 @@ def check_protocol(binary):
         assert term.output.count(CLEAR) == frames, "a modifier alone ended the key wait"
 
         # 9 and Ctrl+E held together: the achievements, then the settings console.
+        # The three key-downs make one turn, so the achievements wait for a
+        # key of their own while Ctrl+E stays held.
         term.send(key(ord("9")) + key(LEFT_CTRL, CTRL, 1) + key(ord("e"), CTRL, 1))
+        term.wait_for(ACHIEVEMENTS)
+        term.send(key(ord("x"), CTRL, 1) + key(ord("x"), CTRL, 3))
         term.wait_for(SETTINGS)
         shown = term.output[term.output.rfind(MENU):]
         assert ACHIEVEMENTS in shown, "9 was held but the achievements never opened"
