@@ -134,18 +134,19 @@ void ScriptedTerminal::start_next_press() {
     changes_.clear();
     const Keys before = held_;
     apply(now_, next.held);
+    for (const auto& [after, keys] : next.then) changes_.emplace_back(now_ + after, keys);
     bool ends_wait = false;
     for (int code = 0; code < 256; ++code) {
         if (code == vk::control || !next.held.has(code)) continue;
         ends_wait = true;
         // A key held on from before goes down again (an auto-repeat).
-        if (before.has(code)) turns_.key_down(KeyDown{code, next.held.has(vk::control)}, now_);
+        if (before.has(code))
+            turns_.key_down(KeyDown{code, next.held.has(vk::control), true}, now_);
     }
-    if (!ends_wait) {
-        turns_.key_down(KeyDown{}, now_);
-        turns_.key_up(now_);
-    }
-    for (const auto& [after, keys] : next.then) changes_.emplace_back(now_ + after, keys);
+    // Ctrl pressed first: the key that goes down after it ends the wait.
+    if (ends_wait || (next.held.has(vk::control) && key_down_to_come())) return;
+    turns_.key_down(KeyDown{0, false, true}, now_);
+    turns_.key_up(now_);
 }
 
 // The held set changes to `held` at `at`: releases first, then key-downs.

@@ -33,11 +33,13 @@ class Keys {
 };
 
 // One key press of the script: the keys held at the key-down that ends a
-// wait (Ctrl is a modifier and ends none: with no other key held, a key the
-// game does not test was tapped), and later changes to the held set at times
-// counted from that key-down, in time order. The terminal reports releases:
-// keys that go down within the chord window join the wait's turn, a release
-// closes the window, and a key that goes down later ends the next wait.
+// wait, and later changes to the held set at times counted from that
+// key-down, in time order. Ctrl is a modifier and ends no wait: with Ctrl
+// alone held, the next key that goes down in the changes ends it; with no
+// such key, or nothing held, a key the game does not test was tapped. The
+// terminal reports releases: keys that go down within the chord window join
+// the wait's turn, a release closes the window, and a key that goes down
+// after it ends the next wait.
 struct Press {
     Keys held;
     std::vector<std::pair<Millis, Keys>> then;
