@@ -14,6 +14,7 @@ import subprocess
 import tempfile
 import termios
 import time
+import unicodedata
 
 FLAGS_QUERY = b"\x1b[?u"
 ATTRIBUTES_QUERY = b"\x1b[c"
@@ -28,6 +29,19 @@ def key(code, mods=1, event=1):
 
 LEFT_CTRL = 57442
 CTRL = 5  # the mods field with Ctrl held
+CLEAR = b"\x1b[2J"
+CONTROL_SEQUENCE = re.compile(r"\x1b\[[0-9;?<>=:]*[A-Za-z]")
+
+
+def place_on_screen(frame, glyph):
+    """(row, column) where the glyph stands in a frame's text, counting two
+    columns for a wide character; None when it is not there."""
+    for row, line in enumerate(frame.split("\n")):
+        at = line.find(glyph)
+        if at >= 0:
+            return row, sum(2 if unicodedata.east_asian_width(ch) in "WF" else 1
+                            for ch in line[:at])
+    return None
 
 
 class KittyPty:
@@ -97,6 +111,15 @@ class KittyPty:
                 raise AssertionError("never saw %r in %r" % (text, self.output[-400:]))
             self.pump(0.05)
         return time.monotonic() - began
+
+    def frames(self):
+        """How many times the game has cleared the screen."""
+        return self.output.count(CLEAR)
+
+    def last_frame(self):
+        """The text drawn since the last clear, without colours and modes."""
+        drawn = self.output[self.output.rfind(CLEAR) + len(CLEAR):].decode("utf-8", "replace")
+        return CONTROL_SEQUENCE.sub("", drawn).replace("\r", "")
 
     def running(self):
         return self.process.poll() is None
