@@ -191,8 +191,7 @@ class PosixTerminal : public Terminal {
     // chord window is open; a release closes it early.
     void wait_for_chord() {
         while (const auto closes = model_.chord_open_until(Clock::now())) {
-            const auto left = std::chrono::ceil<Millis>(*closes - Clock::now());
-            const ReadResult result = reader_.read_some(left);
+            const ReadResult result = reader_.read_some(*closes - Clock::now());
             if (result == ReadResult::ended) return;
             if (result == ReadResult::interrupted) redraw_if_asked();
             deliver(false);
