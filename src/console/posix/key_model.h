@@ -32,8 +32,9 @@ class KeyModel {
     // there is none.
     bool take_press(Clock::time_point now);
 
-    // Without releases: the press that ended the last wait is down for
-    // `hold` from the end of that wait; a press read while polling is down
+    // With releases: the keys held now, and the keys that went down for the
+    // last turn (see `end_turn`). Without releases: the press that ended the
+    // last wait is down for `hold` from the end of that wait; a press read while polling is down
     // for `hold` from when it was read, and once a poll has found it down no
     // key wait takes it again (the game has acted on it).
     bool is_down(int virtual_key, Clock::time_point now);
@@ -49,7 +50,7 @@ class KeyModel {
     void end_turn() { turns_.forget(); }
 
   private:
-    // A press as the queue and the legacy held keys see it.
+    // A press without releases, as the queue and the held keys see it.
     struct Press {
         int virtual_key = 0;
         bool ctrl = false;
@@ -65,7 +66,6 @@ class KeyModel {
     bool legacy_down(int virtual_key, Clock::time_point now);
 
     bool exact_;
-    std::deque<Press> presses_;
 
     // Exact: the presses and the turns they make, the held set, and each
     // Ctrl key by itself.
@@ -74,8 +74,9 @@ class KeyModel {
     bool left_ctrl_ = false;
     bool other_ctrl_ = false;  // the right Ctrl key, or one the modifier bits tell of
 
-    // Legacy: the press that ended the last wait, and the presses read while
-    // polling that no wait has taken yet.
+    // Legacy: the presses key waits take, the press that ended the last
+    // wait, and the presses read while polling that no wait has taken yet.
+    std::deque<Press> presses_;
     std::optional<Press> ended_wait_;
     std::deque<Press> polled_;
 };
