@@ -19,6 +19,7 @@ import unicodedata
 FLAGS_QUERY = b"\x1b[?u"
 ATTRIBUTES_QUERY = b"\x1b[c"
 FLAGS_STEP = re.compile(rb"\x1b\[(>(\d*)|<(\d*)|=(\d*);?\d*)u|\x1b\[\?u|\x1b\[c")
+LONGEST_STEP = 16  # longer than any sequence FLAGS_STEP finds
 
 
 def key(code, mods=1, event=1):
@@ -59,9 +60,9 @@ class KittyPty:
             cwd=cwd or tempfile.mkdtemp(prefix="kf-pty-"), env=environment,
             start_new_session=True, preexec_fn=self._take_terminal)
         self.slave = slave  # kept open: the modes can be read after the game ends
-        self.output = b""
+        self.output = bytearray()  # grows in place: a long run stays fast
         self.flags = []        # the keyboard flags stack as the game has left it
-        self._steps_seen = 0   # flag steps and queries already acted on
+        self._scan_from = 0    # the output before it has been acted on
         self.status = None
 
     @staticmethod
@@ -85,8 +86,10 @@ class KittyPty:
         return bool(data)
 
     def _act_on_output(self):
-        steps = list(FLAGS_STEP.finditer(self.output))
-        for step in steps[self._steps_seen:]:
+        # Only the new output is searched (from where a sequence cut off by
+        # the last read may begin), so that a long run stays fast to answer.
+        for step in FLAGS_STEP.finditer(self.output, self._scan_from):
+            self._scan_from = step.end()
             text = step.group(0)
             if text == FLAGS_QUERY:
                 if self.speaks_protocol:
@@ -100,7 +103,7 @@ class KittyPty:
                 for _ in range(int(step.group(3) or 1)):
                     if self.flags:
                         self.flags.pop()
-        self._steps_seen = len(steps)
+        self._scan_from = max(self._scan_from, len(self.output) - LONGEST_STEP)
 
     def wait_for(self, text, timeout=5.0):
         """Reads until the output holds the bytes; returns the time it took."""
