@@ -1,5 +1,6 @@
 """Performance figures of the real binary in a pseudo-terminal, printed as a
-table: key press to frame written, writes per frame, CPU while waiting for a
+table: key press to frame written (for a key tapped and a key held, where
+the terminal reports releases; for a byte where it does not), writes per frame, CPU while waiting for a
 key, start-up time to the login screen, peak memory, and the story printer's
 pace over 200 bytes (with the small driver built beside the game).
 
@@ -25,6 +26,14 @@ LOGIN = "初始存档码".encode()
 MENU = "已是最新版本".encode()
 FRAME_END = b"\x1b[?2026l"
 PRESSES = 200
+HELD_PRESSES = 100
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
+
+
+def chord_window_ms():
+    """The game's chord window, as its source sets it."""
+    with open(os.path.join(SOURCE, "console", "press_queue.h"), encoding="utf-8") as f:
+        return int(re.search(r"constexpr Millis chord_window\{(\d+)\}", f.read()).group(1))
 STORY_BYTES = 200
 STORY_STEP = 0.030
 
@@ -44,21 +53,32 @@ def settle(term, quiet=0.2):
         pass
 
 
-def press_bytes(term):
-    # A key the menu does not know: it only draws itself again.
-    return key(ord("x")) + key(ord("x"), 1, 3) if term.speaks_protocol else b"x"
+# A key the menu does not know: it only draws itself again.
+KEY = ord("x")
 
 
-def key_to_frame(term, presses):
-    """Seconds from each key press sent to the end of the frame it caused."""
+def key_to_frame(term, presses, held=False):
+    """Seconds from each key press sent to the end of the frame it caused. A
+    tapped key is pressed and released at once, which ends the chord window;
+    a held key is released only after its frame, so its wait runs the whole
+    window."""
     times = []
     for _ in range(presses):
         seen = len(term.output)
         sent = time.perf_counter()
-        term.send(press_bytes(term))
+        if not term.speaks_protocol:
+            term.send(b"x")
+        elif held:
+            term.send(key(KEY))
+        else:
+            term.send(key(KEY) + key(KEY, 1, 3))
+        # The harness spins rather than sleeps, so that its own waking up
+        # is not counted against the game.
         while FRAME_END not in term.output[seen:]:
-            term.pump(1.0)
+            term.pump(0.0)
         times.append(time.perf_counter() - sent)
+        if held:
+            term.send(key(KEY, 1, 3))
     return times
 
 
@@ -84,6 +104,8 @@ def run_game(binary, speaks_protocol):
         figures["startup"] = time.perf_counter() - started
         log_in(term)
         figures["key_to_frame"] = statistics.median(key_to_frame(term, PRESSES))
+        if speaks_protocol:
+            figures["held_to_frame"] = statistics.median(key_to_frame(term, HELD_PRESSES, True))
         pid = term.process.pid
         before = cpu_seconds(pid)
         time.sleep(1.0)
@@ -135,8 +157,13 @@ def main(binary):
     rows = []
     kitty = run_game(binary, True)
     legacy = run_game(binary, False)
-    rows.append(("key press to frame written, median (key events)",
-                 "%.3f ms" % (kitty["key_to_frame"] * 1000), "under 1 ms"))
+    window = chord_window_ms()
+    window_bar = "under %.1f ms (chord window %d ms + 0.5)" % (window + 0.5, window)
+    rows.append(("key press to frame written, median, key tapped (key events)",
+                 "%.3f ms" % (kitty["key_to_frame"] * 1000), window_bar))
+    held = kitty["held_to_frame"] * 1000
+    rows.append(("key press to frame written, median, key held (key events)",
+                 "%.3f ms (%.3f beyond the window)" % (held, held - window), window_bar))
     rows.append(("key press to frame written, median (plain bytes)",
                  "%.3f ms" % (legacy["key_to_frame"] * 1000), "under 1 ms"))
     counts = writes_per_frame(binary)

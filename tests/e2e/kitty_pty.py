@@ -14,10 +14,12 @@ import subprocess
 import tempfile
 import termios
 import time
+import unicodedata
 
 FLAGS_QUERY = b"\x1b[?u"
 ATTRIBUTES_QUERY = b"\x1b[c"
 FLAGS_STEP = re.compile(rb"\x1b\[(>(\d*)|<(\d*)|=(\d*);?\d*)u|\x1b\[\?u|\x1b\[c")
+LONGEST_STEP = 16  # longer than any sequence FLAGS_STEP finds
 
 
 def key(code, mods=1, event=1):
@@ -28,6 +30,19 @@ def key(code, mods=1, event=1):
 
 LEFT_CTRL = 57442
 CTRL = 5  # the mods field with Ctrl held
+CLEAR = b"\x1b[2J"
+CONTROL_SEQUENCE = re.compile(r"\x1b\[[0-9;?<>=:]*[A-Za-z]")
+
+
+def place_on_screen(frame, glyph):
+    """(row, column) where the glyph stands in a frame's text, counting two
+    columns for a wide character; None when it is not there."""
+    for row, line in enumerate(frame.split("\n")):
+        at = line.find(glyph)
+        if at >= 0:
+            return row, sum(2 if unicodedata.east_asian_width(ch) in "WF" else 1
+                            for ch in line[:at])
+    return None
 
 
 class KittyPty:
@@ -45,9 +60,9 @@ class KittyPty:
             cwd=cwd or tempfile.mkdtemp(prefix="kf-pty-"), env=environment,
             start_new_session=True, preexec_fn=self._take_terminal)
         self.slave = slave  # kept open: the modes can be read after the game ends
-        self.output = b""
+        self.output = bytearray()  # grows in place: a long run stays fast
         self.flags = []        # the keyboard flags stack as the game has left it
-        self._steps_seen = 0   # flag steps and queries already acted on
+        self._scan_from = 0    # the output before it has been acted on
         self.status = None
 
     @staticmethod
@@ -71,8 +86,10 @@ class KittyPty:
         return bool(data)
 
     def _act_on_output(self):
-        steps = list(FLAGS_STEP.finditer(self.output))
-        for step in steps[self._steps_seen:]:
+        # Only the new output is searched (from where a sequence cut off by
+        # the last read may begin), so that a long run stays fast to answer.
+        for step in FLAGS_STEP.finditer(self.output, self._scan_from):
+            self._scan_from = step.end()
             text = step.group(0)
             if text == FLAGS_QUERY:
                 if self.speaks_protocol:
@@ -86,7 +103,7 @@ class KittyPty:
                 for _ in range(int(step.group(3) or 1)):
                     if self.flags:
                         self.flags.pop()
-        self._steps_seen = len(steps)
+        self._scan_from = max(self._scan_from, len(self.output) - LONGEST_STEP)
 
     def wait_for(self, text, timeout=5.0):
         """Reads until the output holds the bytes; returns the time it took."""
@@ -97,6 +114,15 @@ class KittyPty:
                 raise AssertionError("never saw %r in %r" % (text, self.output[-400:]))
             self.pump(0.05)
         return time.monotonic() - began
+
+    def frames(self):
+        """How many times the game has cleared the screen."""
+        return self.output.count(CLEAR)
+
+    def last_frame(self):
+        """The text drawn since the last clear, without colours and modes."""
+        drawn = self.output[self.output.rfind(CLEAR) + len(CLEAR):].decode("utf-8", "replace")
+        return CONTROL_SEQUENCE.sub("", drawn).replace("\r", "")
 
     def running(self):
         return self.process.poll() is None

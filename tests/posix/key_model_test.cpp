@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kf::posix {
 namespace {
@@ -75,6 +77,72 @@ TEST_F(ExactKeys, PressesAndRepeatsEachEndOneWaitModifiersNone) {
     EXPECT_TRUE(model.take_press(at(0)));
     EXPECT_TRUE(model.take_press(at(0)));
     EXPECT_FALSE(model.take_press(at(0)));
+}
+
+// With releases a key wait keeps a chord window open after its press.
+class ChordKeys : public testing::Test {
+  protected:
+    void feed(int ms, std::string_view bytes) { model.feed(event(bytes), at(ms), false); }
+    int turns() {
+        int taken = 0;
+        while (model.take_press(at(1000))) ++taken;
+        return taken;
+    }
+    static constexpr int window = 50;
+    KeyModel model{true, Millis(window)};
+};
+
+TEST_F(ChordKeys, KeysPressedWithinTheWindowJoinItsTurn) {
+    feed(0, "\x1b[100u");  // D
+    ASSERT_TRUE(model.take_press(at(0)));
+    EXPECT_EQ(model.chord_open_until(at(0)), at(window));
+    feed(20, "\x1b[115u");  // S, 20 ms later
+    EXPECT_EQ(model.chord_open_until(at(20)), at(window));
+    EXPECT_FALSE(model.chord_open_until(at(window)));
+    EXPECT_TRUE(model.is_down('D', at(window)));
+    EXPECT_TRUE(model.is_down('S', at(window)));
+    feed(80, "\x1b[97u");  // A, after the window: the next turn
+    EXPECT_EQ(turns(), 1);
+}
+
+TEST_F(ChordKeys, AReleaseEndsTheWindowAndTheTapCountsUntilTheGameBlocks) {
+    feed(0, "\x1b[100u");
+    ASSERT_TRUE(model.take_press(at(0)));
+    feed(10, "\x1b[100;1:3u");
+    EXPECT_FALSE(model.chord_open_until(at(10)));
+    EXPECT_TRUE(model.is_down('D', at(10)));
+    feed(15, "\x1b[97u");  // A after the release: a turn of its own
+    model.end_turn();
+    EXPECT_FALSE(model.is_down('D', at(15)));
+    EXPECT_EQ(turns(), 1);
+}
+
+TEST_F(ChordKeys, QueuedPressesJoinByTheirTimesUntilARelease) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, const char*>> events;
+        int turns;
+    } cases[] = {
+        {"D, A 10 ms later", {{0, "\x1b[100u"}, {10, "\x1b[97u"}}, 1},
+        {"D, A 80 ms later", {{0, "\x1b[100u"}, {80, "\x1b[97u"}}, 2},
+        {"D tapped, then A", {{0, "\x1b[100u"}, {5, "\x1b[100;1:3u"}, {10, "\x1b[97u"}}, 2},
+        {"Ctrl, then Z", {{0, "\x1b[57442;5u"}, {10, "\x1b[122;5u"}}, 1},
+        {"Ctrl alone", {{0, "\x1b[57442;5u"}, {10, "\x1b[57442;1:3u"}}, 0},
+    };
+    for (const auto& c : cases) {
+        model = KeyModel(true, Millis(window));
+        for (const auto& [ms, bytes] : c.events) feed(ms, bytes);
+        EXPECT_EQ(turns(), c.turns) << c.name;
+    }
+}
+
+TEST_F(ChordKeys, NoWindowWithoutReleases) {
+    KeyModel legacy(false, Millis(window));
+    legacy.feed(event("d"), at(0), false);
+    legacy.feed(event("a"), at(5), false);
+    ASSERT_TRUE(legacy.take_press(at(5)));
+    EXPECT_FALSE(legacy.chord_open_until(at(5)));
+    EXPECT_TRUE(legacy.take_press(at(6)));
 }
 
 // Bytes alone, no releases: presses count as down for a while.

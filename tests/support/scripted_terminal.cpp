@@ -92,27 +92,95 @@ void ScriptedTerminal::clear() {
 }
 
 void ScriptedTerminal::wait_key() {
+    turns_.forget();
+    apply_due_changes();
+    while (!turns_.take_turn()) next_key_down();
+    while (const auto closes = turns_.open_until(now_)) {
+        if (!changes_.empty() && changes_.front().first < *closes) {
+            now_ = std::max(now_, changes_.front().first);
+            apply_due_changes();
+        } else {
+            now_ = *closes;
+        }
+    }
+}
+
+// Time goes on to the script's next change of the held set, when a key goes
+// down in one of them; or else the script's next press goes down now.
+void ScriptedTerminal::next_key_down() {
+    if (!key_down_to_come()) {
+        start_next_press();
+        return;
+    }
+    now_ = std::max(now_, changes_.front().first);
+    apply_due_changes();
+}
+
+bool ScriptedTerminal::key_down_to_come() const {
+    Keys held = held_;
+    for (const auto& [at, keys] : changes_) {
+        for (int code = 0; code < 256; ++code) {
+            if (code != vk::control && keys.has(code) && !held.has(code)) return true;
+        }
+        held = keys;
+    }
+    return false;
+}
+
+void ScriptedTerminal::start_next_press() {
     if (presses_.empty()) throw ScriptExhausted{};
     Press next = std::move(presses_.front());
     presses_.pop_front();
-    held_ = next.held;
     changes_.clear();
+    const Keys before = held_;
+    apply(now_, next.held);
     for (const auto& [after, keys] : next.then) changes_.emplace_back(now_ + after, keys);
+    bool ends_wait = false;
+    for (int code = 0; code < 256; ++code) {
+        if (code == vk::control || !next.held.has(code)) continue;
+        ends_wait = true;
+        // A key held on from before goes down again (an auto-repeat).
+        if (before.has(code))
+            turns_.key_down(KeyDown{code, next.held.has(vk::control), true}, now_);
+    }
+    // Ctrl pressed first: the key that goes down after it ends the wait.
+    if (ends_wait || (next.held.has(vk::control) && key_down_to_come())) return;
+    turns_.key_down(KeyDown{0, false, true}, now_);
+    turns_.key_up(now_);
+}
+
+// The held set changes to `held` at `at`: releases first, then key-downs.
+void ScriptedTerminal::apply(Clock::time_point at, const Keys& held) {
+    bool released = false;
+    for (int code = 0; code < 256; ++code) {
+        if (held_.has(code) && !held.has(code)) released = true;
+    }
+    if (released) turns_.key_up(at);
+    const bool ctrl = held.has(vk::control);
+    if (ctrl && !held_.has(vk::control)) turns_.key_down(KeyDown{vk::control, false, false}, at);
+    for (int code = 0; code < 256; ++code) {
+        if (code != vk::control && held.has(code) && !held_.has(code)) {
+            turns_.key_down(KeyDown{code, ctrl, true}, at);
+        }
+    }
+    held_ = held;
 }
 
 void ScriptedTerminal::apply_due_changes() {
     while (!changes_.empty() && changes_.front().first <= now_) {
-        held_ = changes_.front().second;
-        changes_.erase(changes_.begin());
+        const auto [at, keys] = changes_.front();
+        changes_.pop_front();
+        apply(at, keys);
     }
 }
 
 bool ScriptedTerminal::key_down(int virtual_key) {
     apply_due_changes();
-    return held_.has(virtual_key);
+    return held_.has(virtual_key) || turns_.pressed(virtual_key);
 }
 
 void ScriptedTerminal::sleep_until(Clock::time_point deadline) {
+    turns_.forget();
     const Clock::time_point until = std::max(deadline, now_);
     sleeps_.push_back(std::chrono::duration_cast<Millis>(until - now_));
     if (on_sleep) on_sleep(sleeps_.back());

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/press_queue.h"
 #include "console/terminal.h"
 
 namespace kf::test {
@@ -31,8 +32,14 @@ class Keys {
     std::bitset<256> bits_;
 };
 
-// One key press of the script: the keys held when the wait ends, and later
-// changes to the held set at times counted from that moment.
+// One key press of the script: the keys held at the key-down that ends a
+// wait, and later changes to the held set at times counted from that
+// key-down, in time order. Ctrl is a modifier and ends no wait: with Ctrl
+// alone held, the next key that goes down in the changes ends it; with no
+// such key, or nothing held, a key the game does not test was tapped. The
+// terminal reports releases: keys that go down within the chord window join
+// the wait's turn, a release closes the window, and a key that goes down
+// after it ends the next wait.
 struct Press {
     Keys held;
     std::vector<std::pair<Millis, Keys>> then;
@@ -70,6 +77,8 @@ class ScriptedTerminal : public Terminal {
     ScriptedTerminal& press(Press press);
     ScriptedTerminal& type(std::string line);
     std::size_t presses_left() const { return presses_.size(); }
+    // The chord window, `chord_window` unless a test sets it.
+    void set_chord_window(Millis window) { turns_ = PressQueue(window); }
 
     // What the player sees now: screen rows without trailing blanks.
     std::vector<std::string> lines() const;
@@ -117,11 +126,16 @@ class ScriptedTerminal : public Terminal {
   private:
     void put_character(std::string_view character);
     void apply_due_changes();
+    void apply(Clock::time_point at, const Keys& held);
+    bool key_down_to_come() const;
+    void next_key_down();
+    void start_next_press();
 
     std::deque<Press> presses_;
     std::deque<std::string> typed_;
     Keys held_;
-    std::vector<std::pair<Clock::time_point, Keys>> changes_;
+    std::deque<std::pair<Clock::time_point, Keys>> changes_;
+    PressQueue turns_;
 
     std::vector<std::vector<Cell>> rows_;
     int row_ = 0;

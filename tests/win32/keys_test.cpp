@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "console/terminal.h"
 
 namespace kf::win32 {
@@ -39,6 +41,35 @@ TEST(KeyWait, OtherInputEventsDoNotEndIt) {
         event.EventType = static_cast<WORD>(type);
         EXPECT_FALSE(ends_key_wait(event)) << type;
     }
+}
+
+TEST(ConsoleEvents, KeysPressedTogetherMakeOneTurnAndAReleaseEndsIt) {
+    const Clock::time_point start{};
+    PressQueue presses(Millis(50));
+    INPUT_RECORD s_with_ctrl = key_event('S', true);
+    s_with_ctrl.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+    INPUT_RECORD mouse = key_event('W', true);
+    mouse.EventType = MOUSE_EVENT;
+    const std::pair<int, INPUT_RECORD> events[] = {
+        {0, key_event('D', true)},
+        {10, key_event(VK_SHIFT, true)},
+        {15, mouse},
+        {20, s_with_ctrl},
+        {30, key_event('D', false)},
+        {40, key_event('A', true)},
+        {45, key_event(VK_CONTROL, true)},
+    };
+    for (const auto& [ms, event] : events) feed_console_event(presses, event, start + Millis(ms));
+    ASSERT_TRUE(presses.take_turn());
+    EXPECT_TRUE(presses.pressed('D'));
+    EXPECT_TRUE(presses.pressed('S'));
+    EXPECT_TRUE(presses.pressed(vk::control));
+    EXPECT_FALSE(presses.pressed('W'));
+    EXPECT_FALSE(presses.open_until(start + Millis(30)));  // D went up
+    ASSERT_TRUE(presses.take_turn());                      // A, after the release
+    EXPECT_TRUE(presses.pressed('A'));
+    EXPECT_FALSE(presses.pressed('D'));
+    EXPECT_FALSE(presses.take_turn());  // Ctrl by itself is no press
 }
 
 TEST(KeysForByte, PipedBytesStandForTheGamesKeys) {

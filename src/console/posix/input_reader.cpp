@@ -1,8 +1,9 @@
 #include "console/posix/input_reader.h"
 
-#include <poll.h>
+#include <sys/select.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kf::posix {
@@ -20,10 +21,20 @@ std::vector<InputEvent> parse_all(std::string& bytes, bool more_may_follow) {
     return events;
 }
 
-ReadResult InputReader::read_some(std::optional<Millis> timeout) {
+ReadResult InputReader::read_some(std::optional<std::chrono::nanoseconds> timeout) {
     if (ended_) return ReadResult::ended;
-    pollfd watched{input_, POLLIN, 0};
-    const int waited = ::poll(&watched, 1, timeout ? static_cast<int>(timeout->count()) : -1);
+    fd_set watched;
+    FD_ZERO(&watched);
+    FD_SET(input_, &watched);
+    timespec limit{};
+    if (timeout) {
+        const auto wait = std::max(*timeout, std::chrono::nanoseconds(0));
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(wait);
+        limit.tv_sec = static_cast<time_t>(seconds.count());
+        limit.tv_nsec = static_cast<long>((wait - seconds).count());
+    }
+    const int waited =
+        ::pselect(input_ + 1, &watched, nullptr, nullptr, timeout ? &limit : nullptr, nullptr);
     if (waited < 0) return errno == EINTR ? ReadResult::interrupted : ReadResult::ended;
     if (waited == 0) return ReadResult::nothing;
     char buffer[512];

@@ -22,8 +22,9 @@ class InputReader {
   public:
     explicit InputReader(int input) : input_(input) {}
 
-    // Waits at most `timeout` for bytes (nullopt: as long as it takes).
-    ReadResult read_some(std::optional<Millis> timeout);
+    // Waits at most `timeout` for bytes (nullopt: as long as it takes); not
+    // rounded to milliseconds, so that a chord window ends on time.
+    ReadResult read_some(std::optional<std::chrono::nanoseconds> timeout);
 
     // Appends the events of the bytes read so far. A sequence cut off stays
     // for the next read, unless it has waited `escape_wait` since `now`

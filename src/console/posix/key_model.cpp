@@ -3,27 +3,33 @@
 #include <algorithm>
 
 namespace kf::posix {
-namespace {
-
-// A game that polls for long without waiting (or a key held through a long
-// sleep) must not pile up presses for ever; the oldest go first.
-constexpr std::size_t most_presses = 64;
-
-}  // namespace
 
 void KeyModel::feed(const KeyEvent& key, Clock::time_point read_at, bool polling) {
-    if (exact_ && key.exact) {
-        feed_exact(key);
+    if (exact_) {
+        feed_exact(key, read_at);
         return;
     }
     if (key.action == KeyAction::release || key.modifier) return;
     Press press{key.virtual_key, key.ctrl, polling, read_at};
     presses_.push_back(press);
-    if (presses_.size() > most_presses) presses_.pop_front();
-    if (!exact_ && polling) polled_.push_back(press);
+    if (presses_.size() > PressQueue::most_presses) presses_.pop_front();
+    if (polling) polled_.push_back(press);
 }
 
-void KeyModel::feed_exact(const KeyEvent& key) {
+void KeyModel::feed_exact(const KeyEvent& key, Clock::time_point read_at) {
+    if (key.exact) follow_held(key);
+    if (key.action == KeyAction::release) {
+        turns_.key_up(read_at);
+    } else if (!key.modifier) {
+        turns_.key_down(KeyDown{key.virtual_key, key.ctrl, true}, read_at);
+        // A plain byte among the events has no release to come: a tap.
+        if (!key.exact) turns_.key_up(read_at);
+    } else if (key.ctrl_key != CtrlKey::none) {
+        turns_.key_down(KeyDown{vk::control, false, false}, read_at);
+    }
+}
+
+void KeyModel::follow_held(const KeyEvent& key) {
     const bool down = key.action != KeyAction::release;
     if (key.ctrl_key == CtrlKey::left) {
         left_ctrl_ = down;
@@ -38,26 +44,22 @@ void KeyModel::feed_exact(const KeyEvent& key) {
     if (key.ctrl_key == CtrlKey::none && key.virtual_key != other_key::unnamed) {
         held_[static_cast<std::size_t>(key.virtual_key) & 0xFF] = down;
     }
-    if (down && !key.modifier) {
-        presses_.push_back(Press{key.virtual_key, key.ctrl, false, {}});
-        if (presses_.size() > most_presses) presses_.pop_front();
-    }
 }
 
 bool KeyModel::take_press(Clock::time_point now) {
+    if (exact_) return turns_.take_turn();
     if (presses_.empty()) return false;
     Press taken = presses_.front();
     presses_.pop_front();
-    if (!exact_) {
-        taken.read_at = now;
-        ended_wait_ = taken;
-        polled_.clear();
-    }
+    taken.read_at = now;
+    ended_wait_ = taken;
+    polled_.clear();
     return true;
 }
 
 bool KeyModel::is_down(int virtual_key, Clock::time_point now) {
     if (!exact_) return legacy_down(virtual_key, now);
+    if (turns_.pressed(virtual_key)) return true;
     if (virtual_key == vk::control) return left_ctrl_ || other_ctrl_;
     return virtual_key >= 0 && virtual_key < 256 && held_[static_cast<std::size_t>(virtual_key)];
 }

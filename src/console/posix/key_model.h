@@ -7,15 +7,18 @@
 #include <optional>
 
 #include "console/posix/input_parser.h"
+#include "console/press_queue.h"
 #include "console/terminal.h"
 
 namespace kf::posix {
 
 class KeyModel {
   public:
-    // With `exact` the terminal reports releases, so the held set is exact;
-    // without it a press counts as down for a short while (see `hold`).
-    explicit KeyModel(bool exact) : exact_(exact) {}
+    // With `exact` the terminal reports releases, so the held set is exact
+    // and a key wait keeps the chord window open after its press; without
+    // it a press counts as down for a short while (see `hold`) and there is
+    // no window: each byte is one key.
+    explicit KeyModel(bool exact, Millis chord = Millis(0)) : exact_(exact), turns_(chord) {}
 
     // How long a press without release events counts as down after it was
     // read: longer than the gap between auto-repeats, shorter than a tap
@@ -29,14 +32,25 @@ class KeyModel {
     // there is none.
     bool take_press(Clock::time_point now);
 
-    // Without releases: the press that ended the last wait is down for
-    // `hold` from the end of that wait; a press read while polling is down
+    // With releases: the keys held now, and the keys that went down for the
+    // last turn (see `end_turn`). Without releases: the press that ended the
+    // last wait is down for `hold` from the end of that wait; a press read while polling is down
     // for `hold` from when it was read, and once a poll has found it down no
     // key wait takes it again (the game has acted on it).
     bool is_down(int virtual_key, Clock::time_point now);
 
+    // With releases: while the chord window of the wait just ended is open,
+    // when it closes; the terminal reads keys until then.
+    std::optional<Clock::time_point> chord_open_until(Clock::time_point now) const {
+        return turns_.open_until(now);
+    }
+
+    // The game blocks again (a sleep or the next wait): keys that joined the
+    // last turn and were released since count no more.
+    void end_turn() { turns_.forget(); }
+
   private:
-    // A press as the queue and the legacy held keys see it.
+    // A press without releases, as the queue and the held keys see it.
     struct Press {
         int virtual_key = 0;
         bool ctrl = false;
@@ -47,19 +61,22 @@ class KeyModel {
         }
     };
 
-    void feed_exact(const KeyEvent& key);
+    void feed_exact(const KeyEvent& key, Clock::time_point read_at);
+    void follow_held(const KeyEvent& key);
     bool legacy_down(int virtual_key, Clock::time_point now);
 
     bool exact_;
-    std::deque<Press> presses_;
 
-    // Exact: the held set, and each Ctrl key by itself.
+    // Exact: the presses and the turns they make, the held set, and each
+    // Ctrl key by itself.
+    PressQueue turns_;
     std::bitset<256> held_;
     bool left_ctrl_ = false;
     bool other_ctrl_ = false;  // the right Ctrl key, or one the modifier bits tell of
 
-    // Legacy: the press that ended the last wait, and the presses read while
-    // polling that no wait has taken yet.
+    // Legacy: the presses key waits take, the press that ended the last
+    // wait, and the presses read while polling that no wait has taken yet.
+    std::deque<Press> presses_;
     std::optional<Press> ended_wait_;
     std::deque<Press> polled_;
 };

@@ -19,6 +19,7 @@
 #include "console/posix/notice_box.h"
 #include "console/posix/palette.h"
 #include "console/posix/spawn.h"
+#include "console/press_queue.h"
 
 namespace kf {
 namespace {
@@ -77,7 +78,7 @@ class PosixTerminal : public Terminal {
         }
         key_modes_ = have_modes_ && tty_out_;
         if (key_modes_) push_key_modes();
-        model_ = KeyModel(protocol_);
+        model_ = KeyModel(protocol_, chord_window_setting());
     }
 
     ~PosixTerminal() override {
@@ -95,9 +96,13 @@ class PosixTerminal : public Terminal {
 
     void wait_key() override {
         flush();
+        model_.end_turn();
         for (;;) {
             deliver(false);
-            if (model_.take_press(Clock::now())) return;
+            if (model_.take_press(Clock::now())) {
+                wait_for_chord();
+                return;
+            }
             if (reader_.ended()) throw GameEnd{0};
             std::optional<Millis> timeout;
             if (reader_.has_partial()) timeout = InputReader::escape_wait;
@@ -119,6 +124,7 @@ class PosixTerminal : public Terminal {
 
     void sleep_until(Clock::time_point deadline) override {
         flush();
+        model_.end_turn();
         // Input is read while sleeping, so that Ctrl+C ends the game at once;
         // the keys themselves count when the game next looks at them.
         for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
@@ -180,6 +186,17 @@ class PosixTerminal : public Terminal {
     }
 
     void flush() { frame_.flush(modes::take_redraw_request()); }
+
+    // Keys pressed with the one that ended a wait join its turn while the
+    // chord window is open; a release closes it early.
+    void wait_for_chord() {
+        while (const auto closes = model_.chord_open_until(Clock::now())) {
+            const ReadResult result = reader_.read_some(*closes - Clock::now());
+            if (result == ReadResult::ended) return;
+            if (result == ReadResult::interrupted) redraw_if_asked();
+            deliver(false);
+        }
+    }
 
     void redraw_if_asked() {
         if (modes::take_redraw_request()) frame_.flush(true);

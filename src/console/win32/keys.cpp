@@ -25,6 +25,22 @@ bool ends_key_wait(const INPUT_RECORD& event) {
     return key.bKeyDown && !is_modifier(key.wVirtualKeyCode);
 }
 
+void feed_console_event(PressQueue& presses, const INPUT_RECORD& event, Clock::time_point at) {
+    if (event.EventType != KEY_EVENT) return;
+    const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
+    if (!key.bKeyDown) {
+        presses.key_up(at);
+        return;
+    }
+    const WORD code = key.wVirtualKeyCode;
+    if (code == VK_CONTROL || code == VK_LCONTROL || code == VK_RCONTROL) {
+        presses.key_down(KeyDown{vk::control, false, false}, at);
+    } else if (ends_key_wait(event)) {
+        const bool ctrl = (key.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
+        presses.key_down(KeyDown{code, ctrl, true}, at);
+    }
+}
+
 ByteKeys keys_for_byte(char byte) {
     const unsigned char c = static_cast<unsigned char>(byte);
     if (c >= 'a' && c <= 'z') return {c - 'a' + 'A', false};

@@ -1,6 +1,8 @@
 // Key presses as the Windows backend receives them.
 #pragma once
 
+#include "console/press_queue.h"
+#include "console/terminal.h"
 #include "console/win32/windows_api.h"
 
 namespace kf::win32 {
@@ -8,6 +10,11 @@ namespace kf::win32 {
 // A key wait ends at the press of a key other than a modifier or lock key:
 // Ctrl, Shift or Alt alone never ends it, the Z of Ctrl+Z does.
 bool ends_key_wait(const INPUT_RECORD& event);
+
+// Gives one console input event, read at `at`, to the presses: a key-down
+// (a press or an auto-repeat), Ctrl going down, a key going up. Other
+// events and other modifier keys change nothing.
+void feed_console_event(PressQueue& presses, const INPUT_RECORD& event, Clock::time_point at);
 
 // The keys one byte of input that is no console stands for, so that a piped
 // script can play the game: letters as capitals, the digit row, the blank,

@@ -61,7 +61,11 @@ void clear_console(HANDLE output) {
 }  // namespace
 
 Win32Terminal::Win32Terminal(HANDLE input, HANDLE output)
-    : input_(input), output_(output), window_(GetConsoleWindow()), saved_(input, output) {
+    : input_(input),
+      output_(output),
+      window_(GetConsoleWindow()),
+      saved_(input, output),
+      presses_(chord_window_setting()) {
     // Neither virtual-terminal input nor line editing: key events come as
     // keys, and Ctrl+C stays the interrupt it is.
     key_mode_ = (saved_.saved_input_mode() & ~(line_flags | ENABLE_VIRTUAL_TERMINAL_INPUT)) |
@@ -119,6 +123,7 @@ void Win32Terminal::play(const FrameStep& step) {
 
 void Win32Terminal::wait_key() {
     flush();
+    presses_.forget();
     if (saved_.input_is_console()) {
         wait_console_key();
     } else {
@@ -126,13 +131,24 @@ void Win32Terminal::wait_key() {
     }
 }
 
+// The wait ends at a key-down; keys pressed with it join its turn while the
+// chord window is open, and a release closes the window early.
 void Win32Terminal::wait_console_key() {
-    for (;;) {
-        INPUT_RECORD event{};
-        DWORD got = 0;
-        if (!ReadConsoleInputW(input_, &event, 1, &got)) throw GameEnd{0};
-        if (got == 1 && ends_key_wait(event)) return;
+    while (!presses_.take_turn()) read_console_event(std::nullopt);
+    while (const auto closes = presses_.open_until(Clock::now())) {
+        read_console_event(std::chrono::ceil<Millis>(*closes - Clock::now()));
     }
+}
+
+bool Win32Terminal::read_console_event(std::optional<Millis> limit) {
+    if (limit && WaitForSingleObject(input_, static_cast<DWORD>(limit->count())) != WAIT_OBJECT_0) {
+        return false;
+    }
+    INPUT_RECORD event{};
+    DWORD got = 0;
+    if (!ReadConsoleInputW(input_, &event, 1, &got)) throw GameEnd{0};
+    if (got == 1) feed_console_event(presses_, event, Clock::now());
+    return true;
 }
 
 void Win32Terminal::wait_piped_key() {
@@ -147,12 +163,14 @@ void Win32Terminal::wait_piped_key() {
 
 bool Win32Terminal::key_down(int virtual_key) {
     if ((static_cast<unsigned short>(GetAsyncKeyState(virtual_key)) & 0x8000U) != 0) return true;
+    if (presses_.pressed(virtual_key)) return true;
     if (saved_.input_is_console() || piped_key_.key == 0) return false;
     return virtual_key == piped_key_.key || (piped_key_.ctrl && virtual_key == vk::control);
 }
 
 void Win32Terminal::sleep_until(Clock::time_point deadline) {
     flush();
+    presses_.forget();
     for (Clock::time_point at = Clock::now(); at < deadline; at = Clock::now()) {
         const auto left = std::chrono::ceil<Millis>(deadline - at).count();
         Sleep(static_cast<DWORD>(std::min<long long>(left, INFINITE - 1)));

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/press_queue.h"
 #include "console/terminal.h"
 #include "console/win32/console_state.h"
 #include "console/win32/frame.h"
@@ -43,6 +44,9 @@ class Win32Terminal : public Terminal {
     void play(const FrameStep& step);
     void wait_console_key();
     void wait_piped_key();
+    // Reads one console input event into the presses, waiting at most
+    // `limit` for it (nullopt: as long as it takes); false when none came.
+    bool read_console_event(std::optional<Millis> limit);
     void read_more();  // feeds the line reader, or ends it
     void set_input_mode(DWORD mode);
 
@@ -54,6 +58,7 @@ class Win32Terminal : public Terminal {
     DWORD line_mode_ = 0;
     Frame frame_;
     LineReader typed_;
+    PressQueue presses_;  // console key events, taken a turn at a time
     ByteKeys piped_key_;  // the last key of input that is no console
     bool com_ready_ = false;
 };

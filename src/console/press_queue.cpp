@@ -1,0 +1,103 @@
+#include "console/press_queue.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace kf {
+namespace {
+
+constexpr long long longest_window_ms = 1000;
+
+std::optional<std::string> environment(const char* name) {
+#if defined(_MSC_VER)
+    char* value = nullptr;
+    std::size_t length = 0;
+    if (_dupenv_s(&value, &length, name) != 0 || value == nullptr) return std::nullopt;
+    std::string copy(value);
+    std::free(value);
+    return copy;
+#else
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+#endif
+}
+
+}  // namespace
+
+Millis chord_window_from(const char* setting) {
+    if (setting == nullptr || *setting == '\0') return chord_window;
+    const char* end = setting + std::strlen(setting);
+    long long ms = -1;
+    const auto [stop, error] = std::from_chars(setting, end, ms);
+    if (error != std::errc() || stop != end || ms < 0 || ms > longest_window_ms) {
+        return chord_window;
+    }
+    return Millis(ms);
+}
+
+Millis chord_window_setting() {
+    const std::optional<std::string> setting = environment(chord_window_variable);
+    return chord_window_from(setting ? setting->c_str() : nullptr);
+}
+
+void PressQueue::key_down(const KeyDown& key, Clock::time_point at) {
+    if (joins(at)) {
+        add_to_turn(key);
+        return;
+    }
+    if (!key.ends_wait) return;
+    queue_.push_back(Press{key, at});
+    if (queue_.size() > most_presses) queue_.pop_front();
+}
+
+void PressQueue::key_up(Clock::time_point at) {
+    if (joins(at)) {
+        open_ = false;
+    } else if (!queue_.empty()) {
+        queue_.back().released_after = true;
+    }
+}
+
+bool PressQueue::take_turn() {
+    if (queue_.empty()) return false;
+    turn_keys_.reset();
+    open_ = true;
+    closes_at_ = queue_.front().at + window_;
+    join(queue_.front());
+    queue_.pop_front();
+    while (!queue_.empty() && joins(queue_.front().at)) {
+        join(queue_.front());
+        queue_.pop_front();
+    }
+    return true;
+}
+
+void PressQueue::join(const Press& press) {
+    add_to_turn(press.key);
+    if (press.released_after) open_ = false;
+}
+
+void PressQueue::add_to_turn(const KeyDown& key) {
+    if (key.key > 0 && key.key < 256) turn_keys_.set(static_cast<std::size_t>(key.key));
+    if (key.with_ctrl) turn_keys_.set(vk::control);
+}
+
+std::optional<Clock::time_point> PressQueue::open_until(Clock::time_point now) const {
+    if (open_ && now < closes_at_) return closes_at_;
+    return std::nullopt;
+}
+
+bool PressQueue::pressed(int virtual_key) const {
+    return virtual_key > 0 && virtual_key < 256 &&
+           turn_keys_[static_cast<std::size_t>(virtual_key)];
+}
+
+void PressQueue::forget() {
+    turn_keys_.reset();
+    open_ = false;
+}
+
+}  // namespace kf
