@@ -27,6 +27,8 @@ set_property(TARGET kingfisher APPEND PROPERTY LINK_DEPENDS
 # The announcement files lie beside the game, in its working folder.
 if(EXISTS "${CMAKE_SOURCE_DIR}/strings")
   target_link_options(kingfisher PRIVATE "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/strings@/game/strings")
+  file(GLOB KF_WEB_STRINGS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/strings/*")
+  set_property(TARGET kingfisher APPEND PROPERTY LINK_DEPENDS ${KF_WEB_STRINGS})
 endif()
 
 set(KF_WEB_FILES

@@ -15,11 +15,13 @@ const types = {
 };
 
 // Serves the site; the update feed at /jvq/data.txt holds `feed.text`, or is
-// missing while that is null.
+// missing while that is null. The site has no download page (a 404).
 export async function serveSite() {
   const feed = { text: null };
+  const asked = [];  // the paths asked for, in order
   const server = createServer(async (request, answer) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    asked.push(path);
     if (path === '/jvq/data.txt' && feed.text !== null) {
       answer.writeHead(200, { 'content-type': 'text/plain' }).end(feed.text);
       return;
@@ -32,7 +34,7 @@ export async function serveSite() {
     }
   });
   await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
-  return { address: `http://127.0.0.1:${server.address().port}/`, feed, close: () => server.close() };
+  return { address: `http://127.0.0.1:${server.address().port}/`, feed, asked, close: () => server.close() };
 }
 
 export function launchBrowser() {

@@ -166,6 +166,18 @@ test('the feed, fetched by the browser', async (t) => {
   site.feed.text = null;
 });
 
+test('G opens the site in a new tab', async () => {
+  const { context, page } = await openGame(browser, site.address);
+  await logIn(page, FRESH_CODE, '0');
+  await waitForText(page, MENU);
+  const [opened] = await Promise.all([context.waitForEvent('page'), tap(page, 'g')]);
+  await opened.waitForLoadState('domcontentloaded');
+  assert.ok(site.asked.includes('/jvq/down.html'), 'the new tab never asked for the download page');
+  assert.equal(context.pages().length, 2);
+  await waitForText(page, MENU);  // the game goes on in its own tab
+  await context.close();
+});
+
 test('the end of the game shows a closing line in the page', async (t) => {
   const cases = [
     { name: 'Ctrl+C in the menu', code: FRESH_CODE, status: 130, shows: MENU, end: (page) => chord(page, 'c') },
