@@ -23,7 +23,7 @@
   // The size of the console the game was made for.
   const widget = new Terminal({
     cols: 120, rows: 30, convertEol: true, cursorBlink: false, scrollback: 1000, theme,
-    fontSize: 16, fontFamily: '"Noto Sans Mono CJK SC", "Sarasa Mono SC", "WenQuanYi Zen Hei Mono", monospace',
+    fontSize: 16, fontFamily: '"Noto Sans Mono CJK SC", "Sarasa Mono SC", "WenQuanYi Micro Hei Mono", "WenQuanYi Zen Hei Mono", monospace',
   });
   widget.open(document.getElementById('screen'));
   widget.focus();

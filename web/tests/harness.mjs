@@ -73,9 +73,12 @@ export async function tap(page, key) {
   await page.keyboard.up(key);
 }
 
+// Ctrl and a letter, held as long as a person holds them: screens that poll
+// between their sleeps (the story printer) see only keys held at the poll.
 export async function chord(page, letter) {
   await page.keyboard.down('Control');
   await page.keyboard.down(letter);
+  await page.waitForTimeout(100);
   await page.keyboard.up(letter);
   await page.keyboard.up('Control');
 }
