@@ -18,6 +18,9 @@ const INTRO_START = '你重重摔落';
 const PROMPT = '按任意键继续游戏';
 const DOOR_HINT = '尝试着使用W,A,S,D控制角色进入大门吧!';
 const SAVED = './file/userdata.txt修改已生效:';
+const SETTINGS = '控制台(第1页)';
+const NOTICE_TEXT = '该功能暂未实现,敬请期待!';
+const NOTICE_CAPTION = '敬请期待';
 const CODE_ERROR = '读入存档码错误,代码:0x01';
 
 let site;
@@ -164,6 +167,26 @@ test('the feed, fetched by the browser', async (t) => {
     });
   }
   site.feed.text = null;
+});
+
+test('the settings console\'s notice is a dialog that any key closes, and that key is no press for the game', async () => {
+  const { context, page } = await openGame(browser, site.address);
+  await logIn(page, FRESH_CODE, '0');
+  await waitForText(page, MENU);
+  await chord(page, 'e');
+  await waitForText(page, SETTINGS);
+  await tap(page, '4');
+  await page.waitForSelector('#notice[open]');
+  assert.equal(await page.textContent('#notice h2'), NOTICE_CAPTION);
+  assert.equal(await page.textContent('#notice p'), NOTICE_TEXT);
+  const framesShown = frames(await trace(page)).length;
+  await tap(page, 'b');  // closes the notice; B would leave the settings console
+  await page.waitForSelector('#notice:not([open])', { state: 'attached' });
+  await page.waitForFunction((count) => window.kfTrace.filter((e) => e.text.includes('\x1b[2J')).length > count,
+    framesShown);
+  await page.waitForTimeout(200);
+  assert.ok((await screen(page)).includes(SETTINGS), 'the key that closed the notice acted in the game');
+  await context.close();
 });
 
 test('G opens the site in a new tab', async () => {
