@@ -36,6 +36,8 @@ clean:
 # emscripten finds its optimizer's modules among Debian's node modules.
 WEB ?= build-web
 WEB_PORT ?= 8000
+# Empty: the feed and the download page lie on the site that serves the page.
+WEB_SITE_BASE ?=
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 .PHONY: web web-play web-test
 
@@ -43,7 +45,7 @@ web/node_modules/.package-lock.json: web/package-lock.json
 	cd web && npm ci --no-audit --no-fund
 
 web: web/node_modules/.package-lock.json
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/cmake -DKF_TESTS=OFF -DKF_SITE_BASE= \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/cmake -DKF_TESTS=OFF -DKF_SITE_BASE=$(WEB_SITE_BASE) \
 	  -DCMAKE_BUILD_TYPE=Release -DKF_WEB_SITE_DIR=$(abspath $(WEB)) >/dev/null
 	$(WEB_ENV) cmake --build $(WEB)/cmake -j $(JOBS) --target kingfisher kf_web_page
 

@@ -80,6 +80,13 @@ test('level 1: held keys, the pace of the story and the title wait, a save that 
   assert.deepEqual(await page.evaluate(() => window.kfPrevented),
     ['KeyS', 'KeyD', 'KeyA', 'KeyE', 'KeyZ'].map((code) => [code, true]));
 
+  // The keypad's 4 is not the digit row's: the list stays.
+  const framesListed = frames(await trace(page)).length;
+  await tap(page, 'Numpad4');
+  await page.waitForFunction((count) => window.kfTrace.filter((e) => e.text.includes('\x1b[2J')).length > count,
+    framesListed);
+  assert.ok(!(await screen(page)).includes(TITLE_WAIT), 'the keypad started a level');
+
   await tap(page, '4');
   await waitForText(page, TITLE_WAIT);
   await waitForText(page, INTRO_START, 10000);
