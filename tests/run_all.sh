@@ -49,6 +49,27 @@ if [[ $wine_tests == yes ]]; then
     ((windows == 0)) || status=1
 fi
 
+# The page in a real browser (tests/web/run_in_browser.sh); WEB_TESTS=no
+# leaves it out. Node's test runner closes with "# pass N" and "# fail N".
+if [[ ${WEB_TESTS:-yes} == yes ]]; then
+    : >"$log"
+    tests/web/run_in_browser.sh 2>&1 | tee "$log"
+    web=${PIPESTATUS[0]}
+    web_passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$log" | tail -n 1)
+    web_failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$log" | tail -n 1)
+    if grep -q '^Web tests skipped' "$log"; then
+        parts+=("web: skipped")
+    elif [[ -n $web_passed && -n $web_failed ]]; then
+        passed=$((passed + web_passed))
+        failed=$((failed + web_failed))
+        parts+=("web: $web_passed/$((web_passed + web_failed))")
+    else
+        failed=$((failed + 1))
+        parts+=("web: did not run")
+    fi
+    ((web == 0)) || status=1
+fi
+
 echo
 (IFS=,; echo "Summary (${parts[*]})")
 echo "tests: $passed passed, $failed failed"

@@ -1,0 +1,159 @@
+// The terminal of the browser: the game runs in a page that shows it in a
+// terminal widget. The page reports every key's press and release, so the
+// held set is exact; waits block the game (through asyncify) while the page
+// goes on running.
+#include <deque>
+#include <string>
+
+#include "console/platform.h"
+#include "console/posix/key_model.h"
+#include "console/posix/palette.h"
+#include "console/press_queue.h"
+#include "console/web/page_bridge.h"
+#include "console/web/page_keys.h"
+
+namespace kf {
+namespace {
+
+constexpr int interrupted_status = 130;  // as a terminal's Ctrl+C ends the game
+
+class WebTerminal : public Terminal {
+  public:
+    WebTerminal() : model_(true, chord_window) {}
+    ~WebTerminal() override { flush(); }
+
+    WebTerminal(const WebTerminal&) = delete;
+    WebTerminal& operator=(const WebTerminal&) = delete;
+
+    void set_attribute(Attr attribute) override { frame_ += posix::sgr_for(attribute); }
+    void write(std::string_view text) override { frame_ += text; }
+    void clear() override { frame_ += "\x1b[H\x1b[2J\x1b[3J"; }
+    void show_cursor(bool visible) override { frame_ += visible ? "\x1b[?25h" : "\x1b[?25l"; }
+
+    // A key wait ends at a press, and the keys pressed within the chord
+    // window after it join its turn (the key model keeps the window, as for
+    // every terminal that reports releases); a key released before the
+    // turn's tests still counts for them.
+    void wait_key() override {
+        start_blocking();
+        for (;;) {
+            collect();
+            feed_all(false);
+            if (model_.take_press(Clock::now())) {
+                wait_for_chord();
+                return;
+            }
+            web::wait_for_key_event();
+        }
+    }
+
+    bool key_down(int virtual_key) override {
+        collect();
+        feed_all(true);
+        return model_.is_down(virtual_key, Clock::now());
+    }
+
+    Clock::time_point now() override { return Clock::now(); }
+
+    void sleep_until(Clock::time_point deadline) override {
+        start_blocking();
+        // Keys are taken while sleeping, so that Ctrl+C ends the game at
+        // once; they count when the game next looks at them.
+        for (;;) {
+            collect();
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline) return;
+            web::sleep_ms(static_cast<int>(std::chrono::ceil<Millis>(deadline - now).count()));
+        }
+    }
+
+    std::optional<std::string> read_line() override {
+        start_blocking();
+        web::set_typing(true);
+        std::string line;
+        const bool typed = web::read_typed_line(line);
+        web::set_typing(false);
+        if (!typed) throw GameEnd{interrupted_status};
+        drop_presses();
+        return line;
+    }
+
+    void message_box(std::string_view text, std::string_view caption) override {
+        start_blocking();
+        web::show_notice(text, caption);
+        drop_presses();
+    }
+
+    void open_address(const std::string& address) override {
+        flush();
+        web::open_in_new_tab(address);
+    }
+
+    bool fetch(const std::string& address, const std::string& file) override {
+        start_blocking();
+        return web::fetch_to_file(address, file);
+    }
+
+  private:
+    // What the game wrote reaches the page, and the last turn's keys count
+    // no more.
+    void start_blocking() {
+        flush();
+        model_.end_turn();
+    }
+
+    void flush() {
+        web::show(frame_);
+        frame_.clear();
+    }
+
+    // Takes the page's key events; Ctrl+C ends the game.
+    void collect() {
+        for (int packed = web::take_key_event(); packed != web::no_event;
+             packed = web::take_key_event()) {
+            if (packed == web::interrupt_event) throw GameEnd{interrupted_status};
+            pending_.push_back(web::unpack_key_event(packed));
+        }
+    }
+
+    void feed_next(bool polling) {
+        model_.feed(pending_.front(), Clock::now(), polling);
+        pending_.pop_front();
+    }
+
+    void feed_all(bool polling) {
+        while (!pending_.empty()) feed_next(polling);
+    }
+
+    // Keys pressed with the one that ended a wait join its turn while the
+    // chord window is open; a release closes it early.
+    void wait_for_chord() {
+        while (const auto closes = model_.chord_open_until(Clock::now())) {
+            web::wait_for_key_event(
+                static_cast<int>(std::chrono::ceil<Millis>(*closes - Clock::now()).count()));
+            collect();
+            feed_all(false);
+        }
+    }
+
+    // Keys that typed a line or dismissed a notice are no presses for the
+    // key waits after it; the held set stays as the keys are.
+    void drop_presses() {
+        collect();
+        feed_all(false);
+        while (model_.take_press(Clock::now())) {
+        }
+    }
+
+    std::string frame_;  // written since the game last blocked
+    posix::KeyModel model_;
+    std::deque<posix::KeyEvent> pending_;  // taken from the page, not yet given to the key model
+};
+
+}  // namespace
+
+std::unique_ptr<Terminal> open_platform_terminal() {
+    return std::make_unique<WebTerminal>();
+}
+
+}  // namespace kf

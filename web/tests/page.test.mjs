@@ -1,0 +1,229 @@
+// The game in a real browser: headless chromium plays it with real key-down
+// and key-up events, stores the save file in the browser, fetches the feed
+// and shows the end of the game in the page.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import {
+  chord, frames, launchBrowser, logIn, openGame, player, screen, serveSite, tap, trace,
+  waitForPlayer, waitForText,
+} from './harness.mjs';
+
+const FRESH_CODE = 'A0000';
+const MENU = '已是最新版本';
+const UPDATE = '发现更新版本(请前往官网更新!)';
+const LEVEL1_LINE = '第一关:初探矩阵(冒险中)';
+const TITLE_WAIT = '游戏将在3秒后开始';
+const INTRO_START = '你重重摔落';
+const PROMPT = '按任意键继续游戏';
+const DOOR_HINT = '尝试着使用W,A,S,D控制角色进入大门吧!';
+const SAVED = './file/userdata.txt修改已生效:';
+const SETTINGS = '控制台(第1页)';
+const NOTICE_TEXT = '该功能暂未实现,敬请期待!';
+const NOTICE_CAPTION = '敬请期待';
+const CODE_ERROR = '读入存档码错误,代码:0x01';
+
+let site;
+let browser;
+before(async () => {
+  site = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+const visible = (text) => text.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '');
+// Typewriter steps: one for an ASCII character (the line break of a blank
+// included), two for every other character, which is two bytes in GBK.
+const steps = (text) => [...visible(text)].reduce((sum, ch) => sum + (ch.charCodeAt(0) < 0x80 ? 1 : 2), 0);
+const within = (measured, expected, share) => Math.abs(measured - expected) <= expected * share;
+
+async function saveLine(page) {
+  return page.evaluate(() => {
+    const line = document.getElementById('save-line');
+    return { text: line.textContent, stored: line.dataset.stored === 'yes' };
+  });
+}
+
+test('the title line in the game colours, Chinese glyphs two columns wide', async () => {
+  const { context, page } = await openGame(browser, site.address);
+  await waitForText(page, '初始存档码');
+  const cells = (await page.evaluate(() => window.kfCells(0))).filter((cell) => cell.chars);
+  // Windows attributes 0xE, 0x7, 0x4, 0x6, 0x2, 0x1, 0x5 as ANSI colours:
+  // blue and red trade places (0x1 is ANSI 4, 0x4 is ANSI 1).
+  assert.deepEqual(cells.map((cell) => cell.colour), [11, 7, 1, 3, 2, 4, 5]);
+  assert.equal(cells[0].width, 2);
+  assert.deepEqual(cells.slice(2).map((cell) => cell.width), [2, 2, 2, 2, 2]);
+  await context.close();
+});
+
+test('level 1: held keys, the pace of the story and the title wait, a save that survives a reload', async (t) => {
+  const { context, page } = await openGame(browser, site.address);
+  await waitForText(page, '初始存档码');
+  assert.ok(!(await saveLine(page)).text.includes(FRESH_CODE), 'a fresh profile already has a save');
+  await logIn(page, FRESH_CODE, '0');
+  await waitForText(page, MENU);
+  await tap(page, '1');
+  await waitForText(page, LEVEL1_LINE);
+
+  // The chords the game uses are kept from the browser on key screens.
+  await page.evaluate(() => {
+    window.kfPrevented = [];
+    document.addEventListener('keydown', (event) => {
+      if (event.ctrlKey && event.code.startsWith('Key')) window.kfPrevented.push([event.code, event.defaultPrevented]);
+    });
+  });
+  for (const letter of 'sdaez') await chord(page, letter);
+  await waitForText(page, LEVEL1_LINE);
+  assert.deepEqual(await page.evaluate(() => window.kfPrevented),
+    ['KeyS', 'KeyD', 'KeyA', 'KeyE', 'KeyZ'].map((code) => [code, true]));
+
+  // The keypad's 4 is not the digit row's: the list stays.
+  const framesListed = frames(await trace(page)).length;
+  await tap(page, 'Numpad4');
+  await page.waitForFunction((count) => window.kfTrace.filter((e) => e.text.includes('\x1b[2J')).length > count,
+    framesListed);
+  assert.ok(!(await screen(page)).includes(TITLE_WAIT), 'the keypad started a level');
+
+  await tap(page, '4');
+  await waitForText(page, TITLE_WAIT);
+  await waitForText(page, INTRO_START, 10000);
+  // Let the story type 61 characters.
+  await page.waitForFunction((wanted) => {
+    const title = window.kfTrace.findIndex((entry) => entry.text.includes(wanted));
+    return window.kfTrace.length > title + 62;
+  }, TITLE_WAIT, { timeout: 10000 });
+  const entries = await trace(page);
+  const title = entries.findIndex((entry) => entry.text.includes(TITLE_WAIT));
+  const sleep = entries[title + 1].t - entries[title].t;
+  assert.ok(within(sleep, 3000, 0.02), `the three-second wait took ${sleep.toFixed(1)} ms`);
+  // Each entry is one character, handed over at the sleep after it.
+  const story = entries.slice(title + 1, title + 62);
+  assert.equal(story.length, 61, 'the story typed too few characters');
+  const expected = 30 * story.slice(0, 60).reduce((sum, entry) => sum + steps(entry.text), 0);
+  const typed = story[60].t - story[0].t;
+  assert.ok(within(typed, expected, 0.02), `60 characters took ${typed.toFixed(1)} ms, not ${expected} ms`);
+  t.diagnostic(`title wait ${sleep.toFixed(1)} ms of 3000; 60 story characters ${typed.toFixed(1)} ms of ${expected}`);
+
+  // Ctrl+Z cuts the story; its prompt takes the Z (or any key).
+  await chord(page, 'z');
+  await page.waitForFunction((texts) => texts.some((text) => window.kfScreen().join('\n').includes(text)),
+    [PROMPT, DOOR_HINT]);
+  if (!(await screen(page)).includes(DOOR_HINT)) await tap(page, 'x');
+  await waitForText(page, DOOR_HINT);
+  const start = await player(page);
+  for (let step = 0; step < 6; ++step) await tap(page, 'd');
+  const before = { row: start.row, column: start.column + 2 * 6 };
+  await waitForPlayer(page, before);
+
+  // D and S held together: one turn, one diagonal step.
+  const framesBefore = frames(await trace(page)).length;
+  await page.keyboard.down('d');
+  await page.keyboard.down('s');
+  await page.waitForTimeout(200);
+  await page.keyboard.up('d');
+  await page.keyboard.up('s');
+  await page.waitForTimeout(200);
+  assert.deepEqual(await player(page), { row: before.row + 1, column: before.column + 2 });
+  assert.equal(frames(await trace(page)).length - framesBefore, 1, 'D and S took more than one turn');
+
+  // Leaving the page lets go of every key: S held, the page loses the
+  // keyboard, then A (into a wall) moves nobody.
+  await page.keyboard.down('s');
+  await waitForPlayer(page, { row: before.row + 2, column: before.column + 2 });
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  const held = await player(page);
+  const framesHeld = frames(await trace(page)).length;
+  await tap(page, 'a');
+  await page.waitForFunction((count) => window.kfTrace.filter((e) => e.text.includes('\x1b[2J')).length > count,
+    framesHeld);
+  await page.waitForTimeout(100);
+  assert.deepEqual(await player(page), held, 'S still counted as held after the page lost the keyboard');
+  await page.keyboard.up('s');
+
+  // Ctrl+Z leaves the level; the menu's 0 saves.
+  await chord(page, 'z');
+  await waitForText(page, MENU);
+  await tap(page, '0');
+  await waitForText(page, SAVED + FRESH_CODE);
+  await page.waitForFunction(() => document.getElementById('save-line').dataset.stored === 'yes');
+  await page.reload();
+  await waitForText(page, '初始存档码');
+  const shown = await saveLine(page);
+  assert.ok(shown.text.endsWith(FRESH_CODE) && shown.stored, `after a reload: ${shown.text}`);
+  await context.close();
+});
+
+test('the feed, fetched by the browser', async (t) => {
+  const cases = [
+    { name: 'network off: no update, the menu comes up', offline: true, feed: '3\n', shows: MENU },
+    { name: 'a feed of 3 announces an update', offline: false, feed: '3\n', shows: UPDATE },
+    { name: 'no feed on the site: no update', offline: false, feed: null, shows: MENU },
+  ];
+  for (const { name, offline, feed, shows } of cases) {
+    await t.test(name, async () => {
+      site.feed.text = feed;
+      const { context, page } = await openGame(browser, site.address);
+      await waitForText(page, '初始存档码');
+      await context.setOffline(offline);
+      await logIn(page, FRESH_CODE, '1');
+      await waitForText(page, shows);
+      await context.close();
+    });
+  }
+  site.feed.text = null;
+});
+
+test('the settings console\'s notice is a dialog that any key closes, and that key is no press for the game', async () => {
+  const { context, page } = await openGame(browser, site.address);
+  await logIn(page, FRESH_CODE, '0');
+  await waitForText(page, MENU);
+  await chord(page, 'e');
+  await waitForText(page, SETTINGS);
+  await tap(page, '4');
+  await page.waitForSelector('#notice[open]');
+  assert.equal(await page.textContent('#notice h2'), NOTICE_CAPTION);
+  assert.equal(await page.textContent('#notice p'), NOTICE_TEXT);
+  const framesShown = frames(await trace(page)).length;
+  await tap(page, 'b');  // closes the notice; B would leave the settings console
+  await page.waitForSelector('#notice:not([open])', { state: 'attached' });
+  await page.waitForFunction((count) => window.kfTrace.filter((e) => e.text.includes('\x1b[2J')).length > count,
+    framesShown);
+  await page.waitForTimeout(200);
+  assert.ok((await screen(page)).includes(SETTINGS), 'the key that closed the notice acted in the game');
+  await context.close();
+});
+
+test('G opens the site in a new tab', async () => {
+  const { context, page } = await openGame(browser, site.address);
+  await logIn(page, FRESH_CODE, '0');
+  await waitForText(page, MENU);
+  const [opened] = await Promise.all([context.waitForEvent('page'), tap(page, 'g')]);
+  await opened.waitForLoadState('domcontentloaded');
+  assert.ok(site.asked.includes('/jvq/down.html'), 'the new tab never asked for the download page');
+  assert.equal(context.pages().length, 2);
+  await waitForText(page, MENU);  // the game goes on in its own tab
+  await context.close();
+});
+
+test('the end of the game shows a closing line in the page', async (t) => {
+  const cases = [
+    { name: 'Ctrl+C in the menu', code: FRESH_CODE, status: 130, shows: MENU, end: (page) => chord(page, 'c') },
+    { name: 'a malformed save code', code: 'A!000', status: 1, shows: CODE_ERROR, end: async () => {} },
+  ];
+  for (const { name, code, status, shows, end } of cases) {
+    await t.test(name, async () => {
+      const { context, page } = await openGame(browser, site.address);
+      await logIn(page, code, '0').catch(() => {});  // a bad code ends before the second prompt
+      await waitForText(page, shows);
+      await end(page);
+      await page.waitForFunction(() => document.getElementById('status').classList.contains('over'));
+      const line = await page.textContent('#status');
+      assert.ok(line.includes(String(status)), line);
+      assert.ok((await screen(page)).includes(line), 'the closing line is not in the widget');
+      await context.close();
+    });
+  }
+});
