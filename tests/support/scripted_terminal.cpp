@@ -24,6 +24,12 @@ Keys Keys::operator|(const Keys& other) const {
     return both;
 }
 
+Keys Keys::without(const Keys& other) const {
+    Keys rest = *this;
+    rest.bits_ &= ~other.bits_;
+    return rest;
+}
+
 ScriptedTerminal::ScriptedTerminal() : start_(Clock::time_point{} + std::chrono::hours(1)) {
     now_ = start_;
     rows_.emplace_back(width);
@@ -92,19 +98,50 @@ void ScriptedTerminal::clear() {
 }
 
 void ScriptedTerminal::wait_key() {
+    apply_due_changes();
+    if (!queued_.empty()) {
+        queued_.pop_front();
+        return;
+    }
     if (presses_.empty()) throw ScriptExhausted{};
     Press next = std::move(presses_.front());
     presses_.pop_front();
     held_ = next.held;
     changes_.clear();
+    next_repeat_.reset();
     for (const auto& [after, keys] : next.then) changes_.emplace_back(now_ + after, keys);
 }
 
 void ScriptedTerminal::apply_due_changes() {
     while (!changes_.empty() && changes_.front().first <= now_) {
-        held_ = changes_.front().second;
+        const auto [at, keys] = changes_.front();
         changes_.erase(changes_.begin());
+        queue_repeats_until(at);
+        if (!keys.without(held_).empty()) {
+            queue_press(keys);
+            next_repeat_ = at + repeat_delay;
+        } else if (keys.empty()) {
+            next_repeat_.reset();
+        }
+        held_ = keys;
     }
+    queue_repeats_until(now_);
+}
+
+void ScriptedTerminal::queue_repeats_until(Clock::time_point until) {
+    for (; next_repeat_ && *next_repeat_ <= until; *next_repeat_ += repeat_period) {
+        queue_press(held_);
+    }
+}
+
+void ScriptedTerminal::queue_press(const Keys& held) {
+    queued_.push_back(held);
+    if (queued_.size() > most_queued) queued_.pop_front();
+}
+
+void ScriptedTerminal::forget_presses() {
+    apply_due_changes();
+    queued_.clear();
 }
 
 bool ScriptedTerminal::key_down(int virtual_key) {

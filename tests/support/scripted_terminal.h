@@ -24,6 +24,7 @@ class Keys {
     // "DS" holds D and S; "^Z" holds Ctrl and Z; digits are the digit row.
     static Keys of(std::string_view spelled);
     Keys operator|(const Keys& other) const;
+    Keys without(const Keys& other) const;  // the keys of this set not in the other
     bool has(int code) const { return code >= 0 && code < 256 && bits_[code]; }
     bool empty() const { return bits_.none(); }
 
@@ -32,7 +33,10 @@ class Keys {
 };
 
 // One key press of the script: the keys held when the wait ends, and later
-// changes to the held set at times counted from that moment.
+// changes to the held set at times counted from that moment. A key that goes
+// down by such a change is pressed as on a real terminal: the press and then
+// the auto-repeats while it stays down are queued, and the next key waits
+// take them, oldest first, before the script's next press.
 struct Press {
     Keys held;
     std::vector<std::pair<Millis, Keys>> then;
@@ -57,6 +61,11 @@ struct ScriptExhausted {};
 class ScriptedTerminal : public Terminal {
   public:
     static constexpr int width = 120;
+    // Auto-repeat of a key held down by a timed change, and the most presses
+    // the queue keeps (the oldest go first), as the real terminals have them.
+    static constexpr Millis repeat_delay{500};
+    static constexpr Millis repeat_period{33};
+    static constexpr std::size_t most_queued = 64;
 
     ScriptedTerminal();
     ~ScriptedTerminal() override;
@@ -67,6 +76,13 @@ class ScriptedTerminal : public Terminal {
     ScriptedTerminal& press(Press press);
     ScriptedTerminal& type(std::string line);
     std::size_t presses_left() const { return presses_.size(); }
+    // Presses made by timed changes that no key wait has taken yet.
+    std::size_t presses_queued() {
+        apply_due_changes();
+        return queued_.size();
+    }
+    // A terminal that sends key presses but no releases.
+    void without_releases() { releases_ = false; }
 
     // What the player sees now: screen rows without trailing blanks.
     std::vector<std::string> lines() const;
@@ -101,6 +117,8 @@ class ScriptedTerminal : public Terminal {
     void show_cursor(bool visible) override { cursor_visible_ = visible; }
     void wait_key() override;
     bool key_down(int virtual_key) override;
+    void forget_presses() override;
+    bool reports_releases() override { return releases_; }
     Clock::time_point now() override { return now_; }
     void sleep_until(Clock::time_point deadline) override;
     std::optional<std::string> read_line() override;
@@ -111,11 +129,16 @@ class ScriptedTerminal : public Terminal {
   private:
     void put_character(std::string_view character);
     void apply_due_changes();
+    void queue_repeats_until(Clock::time_point until);
+    void queue_press(const Keys& held);
 
     std::deque<Press> presses_;
     std::deque<std::string> typed_;
     Keys held_;
     std::vector<std::pair<Clock::time_point, Keys>> changes_;
+    std::deque<Keys> queued_;
+    std::optional<Clock::time_point> next_repeat_;  // while a key pressed by a change is down
+    bool releases_ = true;
 
     std::vector<std::vector<Cell>> rows_;
     int row_ = 0;

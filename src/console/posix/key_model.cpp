@@ -79,4 +79,8 @@ bool KeyModel::legacy_down(int virtual_key, Clock::time_point now) {
     return down;
 }
 
+void KeyModel::forget_presses() {
+    presses_.clear();
+}
+
 }  // namespace kf::posix

@@ -35,6 +35,9 @@ class KeyModel {
     // key wait takes it again (the game has acted on it).
     bool is_down(int virtual_key, Clock::time_point now);
 
+    // Drops every press queued for key waits; what is held stays held.
+    void forget_presses();
+
   private:
     // A press as the queue and the legacy held keys see it.
     struct Press {

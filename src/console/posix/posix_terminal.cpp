@@ -106,14 +106,18 @@ class PosixTerminal : public Terminal {
     }
 
     bool key_down(int virtual_key) override {
-        for (;;) {
-            const ReadResult result = reader_.read_some(Millis(0));
-            if (result == ReadResult::interrupted) continue;
-            if (result != ReadResult::bytes) break;
-        }
-        deliver(true);
+        read_waiting_input();
         return model_.is_down(virtual_key, Clock::now());
     }
+
+    // What the terminal has sent so far is read first, so that it is
+    // forgotten too.
+    void forget_presses() override {
+        read_waiting_input();
+        model_.forget_presses();
+    }
+
+    bool reports_releases() override { return protocol_; }
 
     Clock::time_point now() override { return Clock::now(); }
 
@@ -180,6 +184,16 @@ class PosixTerminal : public Terminal {
     }
 
     void flush() { frame_.flush(modes::take_redraw_request()); }
+
+    // Reads what input is there without waiting, as keys read while polling.
+    void read_waiting_input() {
+        for (;;) {
+            const ReadResult result = reader_.read_some(Millis(0));
+            if (result == ReadResult::interrupted) continue;
+            if (result != ReadResult::bytes) break;
+        }
+        deliver(true);
+    }
 
     void redraw_if_asked() {
         if (modes::take_redraw_request()) frame_.flush(true);

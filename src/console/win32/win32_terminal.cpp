@@ -151,6 +151,12 @@ bool Win32Terminal::key_down(int virtual_key) {
     return virtual_key == piped_key_.key || (piped_key_.ctrl && virtual_key == vk::control);
 }
 
+// A console drops the key events it holds. Input that is no console is a
+// script of keys, none of them made while the game polled: it stays.
+void Win32Terminal::forget_presses() {
+    if (saved_.input_is_console()) FlushConsoleInputBuffer(input_);
+}
+
 void Win32Terminal::sleep_until(Clock::time_point deadline) {
     flush();
     for (Clock::time_point at = Clock::now(); at < deadline; at = Clock::now()) {

@@ -31,6 +31,9 @@ class Win32Terminal : public Terminal {
     void show_cursor(bool visible) override { frame_.cursor(visible); }
     void wait_key() override;
     bool key_down(int virtual_key) override;
+    void forget_presses() override;
+    // The live keyboard state knows every release.
+    bool reports_releases() override { return true; }
     Clock::time_point now() override { return Clock::now(); }
     void sleep_until(Clock::time_point deadline) override;
     std::optional<std::string> read_line() override;
