@@ -91,6 +91,8 @@ void ScriptedTerminal::put_character(std::string_view character) {
 }
 
 void ScriptedTerminal::clear() {
+    if (keeping_) kept_.push_back(KeptScreen{now_, rows_});
+    now_ += clear_takes_;
     rows_.assign(1, std::vector<Cell>(width));
     row_ = column_ = 0;
     ++clears_;
@@ -179,9 +181,9 @@ bool ScriptedTerminal::fetch(const std::string& address, const std::string& file
     return on_fetch ? on_fetch(address, file) : false;
 }
 
-std::vector<std::string> ScriptedTerminal::lines() const {
+std::vector<std::string> lines_of(const Rows& rows) {
     std::vector<std::string> result;
-    for (const auto& cells : rows_) {
+    for (const auto& cells : rows) {
         std::string line;
         for (const Cell& cell : cells) line += cell.glyph;
         line.erase(line.find_last_not_of(' ') + 1);
@@ -189,6 +191,18 @@ std::vector<std::string> ScriptedTerminal::lines() const {
     }
     while (!result.empty() && result.back().empty()) result.pop_back();
     return result;
+}
+
+Cell cell_of(const Rows& rows, int row, int column) {
+    if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0 ||
+        column >= ScriptedTerminal::width) {
+        return {};
+    }
+    return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+std::vector<std::string> ScriptedTerminal::lines() const {
+    return lines_of(rows_);
 }
 
 std::string ScriptedTerminal::screen() const {
@@ -202,10 +216,7 @@ bool ScriptedTerminal::shows(std::string_view needle) const {
 }
 
 Cell ScriptedTerminal::cell_at(int row, int column) const {
-    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= width) {
-        return {};
-    }
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return cell_of(rows_, row, column);
 }
 
 std::optional<Attr> ScriptedTerminal::attribute_of(std::string_view needle) const {

@@ -54,6 +54,19 @@ struct ColourRun {
     bool operator==(const ColourRun&) const = default;
 };
 
+// The cells of a screen, row by row.
+using Rows = std::vector<std::vector<Cell>>;
+// The rows as text without trailing blanks, the empty rows at the end left out.
+std::vector<std::string> lines_of(const Rows& rows);
+// The cell at a row and column; a blank default cell off screen.
+Cell cell_of(const Rows& rows, int row, int column);
+
+// A screen as it stood when it was cleared, and when that was.
+struct KeptScreen {
+    Clock::time_point cleared_at;
+    Rows rows;
+};
+
 // Thrown by wait_key when the script has no press left: the screen under test
 // would have gone on waiting.
 struct ScriptExhausted {};
@@ -83,6 +96,12 @@ class ScriptedTerminal : public Terminal {
     }
     // A terminal that sends key presses but no releases.
     void without_releases() { releases_ = false; }
+    // Keeps the screen as it is at each clear, for screens that redraw
+    // without waiting.
+    void keep_screens() { keeping_ = true; }
+    const std::vector<KeptScreen>& kept_screens() const { return kept_; }
+    // A slow terminal: each clear takes this long on the virtual clock.
+    void clear_takes(Millis duration) { clear_takes_ = duration; }
 
     // What the player sees now: screen rows without trailing blanks.
     std::vector<std::string> lines() const;
@@ -140,7 +159,10 @@ class ScriptedTerminal : public Terminal {
     std::optional<Clock::time_point> next_repeat_;  // while a key pressed by a change is down
     bool releases_ = true;
 
-    std::vector<std::vector<Cell>> rows_;
+    Rows rows_;
+    bool keeping_ = false;
+    std::vector<KeptScreen> kept_;
+    Millis clear_takes_{0};
     int row_ = 0;
     int column_ = 0;
     Attr attribute_ = 0x7;
