@@ -346,6 +346,20 @@ TEST_F(Level8, EveryEntryBuildsThePipeAfreshAndTypesTheIntro) {
         << "per run one clear before the intro and one before the end";
 }
 
+// Ctrl+Z pressed while the intro is typed cuts it; the first frame still
+// waits for a key of its own.
+TEST_F(Level8, CtrlZThatCutTheIntroDoesNotStartTheFlight) {
+    // The level select's wait, then Ctrl+Z pressed while the intro is typed.
+    term.press("", {{Millis(300), Keys::of("^Z")}, {Millis(400), Keys{}}});
+    term.wait_key();
+    term.press("").press("X");
+    case8(term);
+    const std::string second_sentence(intro.substr(intro.find(' ') + 1, 12));
+    EXPECT_EQ(term.output().find(second_sentence), std::string::npos) << "the intro was cut";
+    EXPECT_EQ(term.presses_left(), 0U) << "the first frame and the end screen each took a press";
+    EXPECT_EQ(last_frame().mileage, 8);
+}
+
 // W pressed during the flight and held through its end: the presses and
 // repeats it queued do not pass the end screen, which waits for a new key.
 TEST_F(Level8, EndScreenWaitsForAKeyPressedAfterIt) {

@@ -328,6 +328,8 @@ void show_exit(Terminal& console) {
 void case8(Terminal& console) {
     cls(console);
     print(std::string(intro), console);
+    // A Ctrl+Z that cut the story short does not start the flight too.
+    console.forget_presses();
     const Result result = fly(console);
     console.forget_presses();
     switch (result) {
