@@ -30,11 +30,12 @@ WHOLE_PIPE = (
 
 
 class Frame:
-    def __init__(self, at, mileage, row, size):
+    def __init__(self, at, mileage, row, size, flushes):
         self.at = at          # when the frame's last byte was read
         self.mileage = mileage
         self.row = row        # the player's row in the pipe, None when not shown
         self.size = size      # bytes the game wrote for it
+        self.flushes = flushes  # synchronized writes since the frame before, its own included
 
 
 def player_row(frame_bytes):
@@ -58,6 +59,7 @@ class Pilot:
         self.holding = False
         self.frames = []
         self._read = len(term.output)
+        self._flushes = 0
 
     def _hold(self, down):
         if down:
@@ -75,10 +77,12 @@ class Pilot:
                 return found
             frame_bytes = self.term.output[self._read:end + len(FRAME_END)]
             self._read = end + len(FRAME_END)
+            self._flushes += 1
             mileages = MILEAGE.findall(frame_bytes)
             if mileages:
                 found.append(Frame(time.perf_counter(), int(mileages[-1]),
-                                   player_row(frame_bytes), len(frame_bytes)))
+                                   player_row(frame_bytes), len(frame_bytes), self._flushes))
+                self._flushes = 0
 
     def fly(self, until, timeout=30.0):
         """Flies until `until(frame)` holds for a frame; returns that frame."""

@@ -112,14 +112,21 @@ TEST(TappedW, LiftsTwoTicksThenHoldsTheHeightThenFalls) {
     }
 }
 
-TEST(ForgetPresses, DropsWhatPollingQueuedButNotWhatIsHeld) {
+TEST(ForgetPresses, DropsWhatPollingQueuedAndTheRepeatsOfAKeyStillHeld) {
     KeyModel exact(true);
     exact.feed(key("\x1b[119u"), start, true);      // W pressed
     exact.feed(key("\x1b[119;1:2u"), start, true);  // and repeating
     exact.forget_presses();
     EXPECT_FALSE(exact.take_press(start));
     EXPECT_TRUE(exact.is_down('W', start));
+    exact.feed(key("\x1b[119;1:2u"), start, false);  // still held, repeating
+    EXPECT_FALSE(exact.take_press(start));
     exact.feed(key("\x1b[120u"), start, false);  // X, after the forgetting
+    EXPECT_TRUE(exact.take_press(start));
+    exact.feed(key("\x1b[119;1:3u"), start, false);  // W let go, pressed anew, repeating
+    exact.feed(key("\x1b[119u"), start, false);
+    exact.feed(key("\x1b[119;1:2u"), start, false);
+    EXPECT_TRUE(exact.take_press(start));
     EXPECT_TRUE(exact.take_press(start));
 
     KeyModel legacy(false);

@@ -144,6 +144,8 @@ void ScriptedTerminal::queue_press(const Keys& held) {
 void ScriptedTerminal::forget_presses() {
     apply_due_changes();
     queued_.clear();
+    // With releases, the keys held now repeat no presses any more.
+    if (releases_) next_repeat_.reset();
 }
 
 bool ScriptedTerminal::key_down(int virtual_key) {

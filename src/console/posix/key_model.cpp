@@ -38,7 +38,8 @@ void KeyModel::feed_exact(const KeyEvent& key) {
     if (key.ctrl_key == CtrlKey::none && key.virtual_key != other_key::unnamed) {
         held_[static_cast<std::size_t>(key.virtual_key) & 0xFF] = down;
     }
-    if (down && !key.modifier) {
+    const bool forgotten = repeats_a_forgotten_press(key);
+    if (down && !key.modifier && !forgotten) {
         presses_.push_back(Press{key.virtual_key, key.ctrl, false, {}});
         if (presses_.size() > most_presses) presses_.pop_front();
     }
@@ -81,6 +82,13 @@ bool KeyModel::legacy_down(int virtual_key, Clock::time_point now) {
 
 void KeyModel::forget_presses() {
     presses_.clear();
+    held_when_forgotten_ = held_;
+}
+
+bool KeyModel::repeats_a_forgotten_press(const KeyEvent& key) {
+    const std::size_t code = static_cast<std::size_t>(key.virtual_key) & 0xFF;
+    if (key.action != KeyAction::repeat) held_when_forgotten_[code] = false;
+    return key.action == KeyAction::repeat && held_when_forgotten_[code];
 }
 
 }  // namespace kf::posix

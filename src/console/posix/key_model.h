@@ -35,7 +35,9 @@ class KeyModel {
     // key wait takes it again (the game has acted on it).
     bool is_down(int virtual_key, Clock::time_point now);
 
-    // Drops every press queued for key waits; what is held stays held.
+    // Drops every press queued for key waits; what is held stays held, and
+    // with releases a key held now ends a wait again only once it has been
+    // let go and pressed anew: its auto-repeats are no new presses.
     void forget_presses();
 
   private:
@@ -51,6 +53,7 @@ class KeyModel {
     };
 
     void feed_exact(const KeyEvent& key);
+    bool repeats_a_forgotten_press(const KeyEvent& key);
     bool legacy_down(int virtual_key, Clock::time_point now);
 
     bool exact_;
@@ -58,6 +61,7 @@ class KeyModel {
 
     // Exact: the held set, and each Ctrl key by itself.
     std::bitset<256> held_;
+    std::bitset<256> held_when_forgotten_;  // until each is let go
     bool left_ctrl_ = false;
     bool other_ctrl_ = false;  // the right Ctrl key, or one the modifier bits tell of
 

@@ -1,6 +1,8 @@
 // Key presses as the Windows backend receives them.
 #pragma once
 
+#include <bitset>
+
 #include "console/win32/windows_api.h"
 
 namespace kf::win32 {
@@ -8,6 +10,18 @@ namespace kf::win32 {
 // A key wait ends at the press of a key other than a modifier or lock key:
 // Ctrl, Shift or Alt alone never ends it, the Z of Ctrl+Z does.
 bool ends_key_wait(const INPUT_RECORD& event);
+
+// The keys held when a screen forgot the presses it left behind: their
+// auto-repeats are no new presses, until each key is let go.
+class HeldWhenForgotten {
+  public:
+    void remember(const std::bitset<256>& held) { keys_ = held; }
+    // Whether the event is a key-down of such a key; its key-up lets it go.
+    bool repeats(const INPUT_RECORD& event);
+
+  private:
+    std::bitset<256> keys_;
+};
 
 // The keys one byte of input that is no console stands for, so that a piped
 // script can play the game: letters as capitals, the digit row, the blank,

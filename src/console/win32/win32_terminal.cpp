@@ -131,7 +131,7 @@ void Win32Terminal::wait_console_key() {
         INPUT_RECORD event{};
         DWORD got = 0;
         if (!ReadConsoleInputW(input_, &event, 1, &got)) throw GameEnd{0};
-        if (got == 1 && ends_key_wait(event)) return;
+        if (got == 1 && !held_when_forgotten_.repeats(event) && ends_key_wait(event)) return;
     }
 }
 
@@ -151,10 +151,18 @@ bool Win32Terminal::key_down(int virtual_key) {
     return virtual_key == piped_key_.key || (piped_key_.ctrl && virtual_key == vk::control);
 }
 
-// A console drops the key events it holds. Input that is no console is a
-// script of keys, none of them made while the game polled: it stays.
+// A console drops the key events it holds, and the keys held now end no
+// wait until they are let go. Input that is no console is a script of keys,
+// none of them made while the game polled: it stays.
 void Win32Terminal::forget_presses() {
-    if (saved_.input_is_console()) FlushConsoleInputBuffer(input_);
+    if (!saved_.input_is_console()) return;
+    FlushConsoleInputBuffer(input_);
+    std::bitset<256> held;
+    for (int code = 1; code < 256; ++code) {
+        held[static_cast<std::size_t>(code)] =
+            (static_cast<unsigned short>(GetAsyncKeyState(code)) & 0x8000U) != 0;
+    }
+    held_when_forgotten_.remember(held);
 }
 
 void Win32Terminal::sleep_until(Clock::time_point deadline) {

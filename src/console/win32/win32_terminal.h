@@ -58,6 +58,7 @@ class Win32Terminal : public Terminal {
     Frame frame_;
     LineReader typed_;
     ByteKeys piped_key_;  // the last key of input that is no console
+    HeldWhenForgotten held_when_forgotten_;
     bool com_ready_ = false;
 };
 
