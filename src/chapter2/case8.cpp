@@ -269,7 +269,7 @@ Result cell_test(const Flight& flight) {
 
 // The frame of a tick up to the view: the stage settled on the previous tick
 // and the mileage; then the stage and the map catch up with the mileage.
-void draw_heading(Terminal& console, Flight& flight) {
+void draw_heading(Terminal& console, const Flight& flight) {
     cls(console);
     const Message message = stage_message(flight.stage);
     say(console, message.attribute, message.text);
