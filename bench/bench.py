@@ -188,7 +188,7 @@ def main(binary):
     periods = [(b.at - a.at) * 1000 for a, b in zip(frames, frames[1:])][1:]
     rows.append(("level 8 tick period, median / worst of %d" % len(periods),
                  "%.2f / %.2f ms" % (statistics.median(periods), max(periods)),
-                 "within 1 %% of 50 ms / under 52 ms"))
+                 "within 1 % of 50 ms / under 52 ms"))
     ticks = frames[2:]
     rows.append(("level 8 writes per tick (synchronized blocks, min / max)",
                  "%d / %d" % (min(f.flushes for f in ticks), max(f.flushes for f in ticks)),
