@@ -19,7 +19,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from kitty_pty import KittyPty, key  # noqa: E402
+from kitty_pty import CTRL, LEFT_CTRL, KittyPty, key  # noqa: E402
+from pipe_pilot import Pilot  # noqa: E402
 
 FRESH_CODE = b"A0000"
 LOGIN = "初始存档码".encode()
@@ -36,6 +37,8 @@ def chord_window_ms():
         return int(re.search(r"constexpr Millis chord_window\{(\d+)\}", f.read()).group(1))
 STORY_BYTES = 200
 STORY_STEP = 0.030
+TICKS = 200
+TICK = 0.050
 
 
 def log_in(term):
@@ -139,6 +142,32 @@ def writes_per_frame(binary):
     return counts
 
 
+def hold_a_moment(term, code):
+    term.send(key(code))
+    deadline = time.monotonic() + 0.1
+    while time.monotonic() < deadline:
+        term.pump(0.02)
+    term.send(key(code, 1, 3))
+
+
+def level8_ticks(binary):
+    """Level 8 flown by the pilot: its first frame, then 201 ticks."""
+    with KittyPty(binary) as term:
+        term.wait_for(FRESH_CODE)
+        term.send(b"Ag000\n")  # chapter 1 passed: chapter 2 is open
+        term.wait_for(b"(0")
+        term.send(b"0\n")
+        term.wait_for(MENU)
+        hold_a_moment(term, ord("2"))
+        hold_a_moment(term, ord("4"))
+        term.wait_for(b"\x1b[?2026h" + "你".encode(), timeout=6.0)
+        term.send(key(LEFT_CTRL, CTRL, 1) + key(ord("z"), CTRL, 1) + key(ord("z"), 1, 3) +
+                  key(LEFT_CTRL, 1, 3))
+        pilot = Pilot(term)
+        pilot.fly(lambda frame: frame.mileage > TICKS, timeout=30.0)
+        return pilot.frames[:TICKS + 2]
+
+
 def story_pace(binary):
     driver = os.path.join(os.path.dirname(os.path.abspath(binary)), "kf_story_pace")
     if not os.path.exists(driver):
@@ -182,6 +211,17 @@ def main(binary):
                      "%.3f %% (%.1f ms for %.0f ms)" % (abs(pace - expected) / expected * 100,
                                                          pace * 1000, expected * 1000),
                      "under 0.5 %"))
+    frames = level8_ticks(binary)
+    periods = [(b.at - a.at) * 1000 for a, b in zip(frames, frames[1:])][1:]
+    rows.append(("level 8 tick period, median / worst of %d" % len(periods),
+                 "%.2f / %.2f ms" % (statistics.median(periods), max(periods)),
+                 "within 1 % of 50 ms / under 52 ms"))
+    ticks = frames[2:]
+    rows.append(("level 8 writes per tick (synchronized blocks, min / max)",
+                 "%d / %d" % (min(f.flushes for f in ticks), max(f.flushes for f in ticks)),
+                 "exactly 1"))
+    rows.append(("level 8 bytes written per tick, median",
+                 "%d" % statistics.median(f.size for f in ticks), ""))
     rows.append(("CPU while waiting for a key, over 1 s",
                  "%.3f ms" % (kitty["cpu_waiting"] * 1000), "0"))
     rows.append(("start-up to the login screen (key events)",

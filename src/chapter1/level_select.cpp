@@ -3,6 +3,7 @@
 
 #include "chapter1/chapter1.h"
 #include "console/ops.h"
+#include "shell/level_title.h"
 #include "shell/state.h"
 
 namespace kf {
@@ -16,11 +17,9 @@ struct Level {
     std::string_view locked;   // when the names of locked levels are hidden
     int key;
     LevelFunction run;  // none while the level is not built: its key is refused
-    std::array<std::string_view, 3> readouts;  // easy, normal, hard
+    Readouts readouts;
     std::string_view start_line;
 };
-
-constexpr std::string_view starts_soon = "游戏将在3秒后开始";
 
 constexpr std::array<Level, 7> levels{{
     {"第一关:初探矩阵",
@@ -75,22 +74,6 @@ constexpr std::array<Level, 7> levels{{
      "游戏将在3秒后开始\n提示:如果你的Windows版本在win10以下,全屏游戏体验更佳!"},
 }};
 
-struct Difficulty {
-    std::string_view word;
-    Attr attribute;
-};
-constexpr std::array<Difficulty, 3> difficulties{{
-    {"简单模式", 0xA},
-    {"普通模式", 0xE},
-    {"困难模式", 0xC},
-}};
-
-// The difficulty as an index of the tables above; the settings only ever
-// set 1 to 3, anything else reads as normal.
-std::size_t difficulty_index() {
-    return c[1] >= 1 && c[1] <= 3 ? static_cast<std::size_t>(c[1] - 1) : 1;
-}
-
 bool is_open(int number) {
     return cs[1] >= number - 1;
 }
@@ -123,15 +106,7 @@ void draw_list(Terminal& console) {
 }
 
 void start_level(Terminal& console, const Level& level) {
-    cls(console);
-    logo(console);
-    say(console, 0x7, level.name);
-    put(console, 0x8, "当前难度:");
-    const std::size_t difficulty = difficulty_index();
-    say(console, difficulties[difficulty].attribute, difficulties[difficulty].word);
-    say(console, 0xD, level.readouts[difficulty]);
-    say(console, 0x3, level.start_line);
-    wait(console, 3);
+    level_title(console, level.name, level.readouts, level.start_line);
     level.run(console);
 }
 

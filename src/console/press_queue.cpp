@@ -100,4 +100,9 @@ void PressQueue::forget() {
     open_ = false;
 }
 
+void PressQueue::drop_presses() {
+    queue_.clear();
+    forget();
+}
+
 }  // namespace kf

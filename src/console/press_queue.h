@@ -40,6 +40,8 @@ class PressQueue {
     explicit PressQueue(Millis window = chord_window) : window_(window) {}
 
     Millis window() const { return window_; }
+    // Presses no key wait has taken yet.
+    std::size_t queued() const { return queue_.size(); }
 
     // A game that polls for long without waiting (or a key held through a
     // long sleep) must not pile up presses for ever; the oldest go first.
@@ -67,6 +69,9 @@ class PressQueue {
     // The game blocks again (a sleep, the next wait): the last turn's keys
     // count no more, and no key-down joins it any longer.
     void forget();
+    // Every queued press is dropped too: no key wait after this takes a key
+    // that went down before it.
+    void drop_presses();
 
   private:
     struct Press {

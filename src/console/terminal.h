@@ -55,6 +55,14 @@ class Terminal {
     // tells whether a key is held at this moment.
     virtual void wait_key() = 0;
     virtual bool key_down(int virtual_key) = 0;
+    // Forgets the presses queued for key waits so far: a screen that polled
+    // keys leaves, and the next wait takes only a press made after this. Where
+    // releases are known, the auto-repeats of a key held now are no new
+    // presses either, until it is let go.
+    virtual void forget_presses() = 0;
+    // Whether a held key is known exactly, to its release; false where it is
+    // known only from the presses and auto-repeats the terminal sends.
+    virtual bool reports_releases() = 0;
 
     // Time. sleep_until is how paced output keeps to its deadlines.
     virtual Clock::time_point now() = 0;

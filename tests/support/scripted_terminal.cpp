@@ -24,6 +24,25 @@ Keys Keys::operator|(const Keys& other) const {
     return both;
 }
 
+Keys Keys::without(const Keys& other) const {
+    Keys rest = *this;
+    rest.bits_ &= ~other.bits_;
+    return rest;
+}
+
+namespace {
+
+// Of keys that went down together, the one a terminal repeats: the highest
+// code, for want of knowing which came last.
+int newest_of(const Keys& keys) {
+    for (int code = 255; code > 0; --code) {
+        if (keys.has(code)) return code;
+    }
+    return 0;
+}
+
+}  // namespace
+
 ScriptedTerminal::ScriptedTerminal() : start_(Clock::time_point{} + std::chrono::hours(1)) {
     now_ = start_;
     rows_.emplace_back(width);
@@ -85,6 +104,8 @@ void ScriptedTerminal::put_character(std::string_view character) {
 }
 
 void ScriptedTerminal::clear() {
+    if (keeping_) kept_.push_back(KeptScreen{now_, rows_});
+    now_ += clear_takes_;
     rows_.assign(1, std::vector<Cell>(width));
     row_ = column_ = 0;
     ++clears_;
@@ -132,6 +153,7 @@ void ScriptedTerminal::start_next_press() {
     Press next = std::move(presses_.front());
     presses_.pop_front();
     changes_.clear();
+    next_repeat_.reset();
     const Keys before = held_;
     apply(now_, next.held);
     for (const auto& [after, keys] : next.then) changes_.emplace_back(now_ + after, keys);
@@ -170,8 +192,31 @@ void ScriptedTerminal::apply_due_changes() {
     while (!changes_.empty() && changes_.front().first <= now_) {
         const auto [at, keys] = changes_.front();
         changes_.pop_front();
+        repeat_until(at);
+        const Keys pressed = keys.without(held_).without(Keys{vk::control});
         apply(at, keys);
+        if (!pressed.empty()) {
+            repeating_ = newest_of(pressed);
+            next_repeat_ = at + repeat_delay;
+        } else if (!keys.has(repeating_)) {
+            next_repeat_.reset();
+        }
     }
+    repeat_until(now_);
+}
+
+// The key a change pressed last repeats while it stays down.
+void ScriptedTerminal::repeat_until(Clock::time_point until) {
+    for (; next_repeat_ && *next_repeat_ <= until; *next_repeat_ += repeat_period) {
+        turns_.key_down(KeyDown{repeating_, held_.has(vk::control), true}, *next_repeat_);
+    }
+}
+
+void ScriptedTerminal::forget_presses() {
+    apply_due_changes();
+    turns_.drop_presses();
+    // With releases, the keys held now repeat no presses any more.
+    if (releases_) next_repeat_.reset();
 }
 
 bool ScriptedTerminal::key_down(int virtual_key) {
@@ -211,9 +256,9 @@ bool ScriptedTerminal::fetch(const std::string& address, const std::string& file
     return on_fetch ? on_fetch(address, file) : false;
 }
 
-std::vector<std::string> ScriptedTerminal::lines() const {
+std::vector<std::string> lines_of(const Rows& rows) {
     std::vector<std::string> result;
-    for (const auto& cells : rows_) {
+    for (const auto& cells : rows) {
         std::string line;
         for (const Cell& cell : cells) line += cell.glyph;
         line.erase(line.find_last_not_of(' ') + 1);
@@ -221,6 +266,18 @@ std::vector<std::string> ScriptedTerminal::lines() const {
     }
     while (!result.empty() && result.back().empty()) result.pop_back();
     return result;
+}
+
+Cell cell_of(const Rows& rows, int row, int column) {
+    if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0 ||
+        column >= ScriptedTerminal::width) {
+        return {};
+    }
+    return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+std::vector<std::string> ScriptedTerminal::lines() const {
+    return lines_of(rows_);
 }
 
 std::string ScriptedTerminal::screen() const {
@@ -234,10 +291,7 @@ bool ScriptedTerminal::shows(std::string_view needle) const {
 }
 
 Cell ScriptedTerminal::cell_at(int row, int column) const {
-    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= width) {
-        return {};
-    }
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return cell_of(rows_, row, column);
 }
 
 std::optional<Attr> ScriptedTerminal::attribute_of(std::string_view needle) const {

@@ -25,6 +25,7 @@ class Keys {
     // "DS" holds D and S; "^Z" holds Ctrl and Z; digits are the digit row.
     static Keys of(std::string_view spelled);
     Keys operator|(const Keys& other) const;
+    Keys without(const Keys& other) const;  // the keys of this set not in the other
     bool has(int code) const { return code >= 0 && code < 256 && bits_[code]; }
     bool empty() const { return bits_.none(); }
 
@@ -39,7 +40,10 @@ class Keys {
 // such key, or nothing held, a key the game does not test was tapped. The
 // terminal reports releases: keys that go down within the chord window join
 // the wait's turn, a release closes the window, and a key that goes down
-// after it ends the next wait.
+// after it ends the next wait. A key that goes down by a change is pressed as
+// on a real terminal: the press and then its auto-repeats while it stays
+// down are queued, and the next key waits take them, oldest first, before
+// the script's next press.
 struct Press {
     Keys held;
     std::vector<std::pair<Millis, Keys>> then;
@@ -59,6 +63,18 @@ struct ColourRun {
 
 // A text cut at its line breaks, as it stands on screen.
 std::vector<std::string> lines_of(std::string_view text);
+// The cells of a screen, row by row.
+using Rows = std::vector<std::vector<Cell>>;
+// The rows as text without trailing blanks, the empty rows at the end left out.
+std::vector<std::string> lines_of(const Rows& rows);
+// The cell at a row and column; a blank default cell off screen.
+Cell cell_of(const Rows& rows, int row, int column);
+
+// A screen as it stood when it was cleared, and when that was.
+struct KeptScreen {
+    Clock::time_point cleared_at;
+    Rows rows;
+};
 
 // Thrown by wait_key when the script has no press left: the screen under test
 // would have gone on waiting.
@@ -67,6 +83,11 @@ struct ScriptExhausted {};
 class ScriptedTerminal : public Terminal {
   public:
     static constexpr int width = 120;
+    // Auto-repeat of a key held down by a timed change, and the most presses
+    // the queue keeps (the oldest go first), as the real terminals have them.
+    static constexpr Millis repeat_delay{500};
+    static constexpr Millis repeat_period{33};
+    static constexpr std::size_t most_queued = PressQueue::most_presses;
 
     ScriptedTerminal();
     ~ScriptedTerminal() override;
@@ -79,6 +100,19 @@ class ScriptedTerminal : public Terminal {
     std::size_t presses_left() const { return presses_.size(); }
     // The chord window, `chord_window` unless a test sets it.
     void set_chord_window(Millis window) { turns_ = PressQueue(window); }
+    // Presses made by timed changes that no key wait has taken yet.
+    std::size_t presses_queued() {
+        apply_due_changes();
+        return turns_.queued();
+    }
+    // A terminal that sends key presses but no releases.
+    void without_releases() { releases_ = false; }
+    // Keeps the screen as it is at each clear, for screens that redraw
+    // without waiting.
+    void keep_screens() { keeping_ = true; }
+    const std::vector<KeptScreen>& kept_screens() const { return kept_; }
+    // A slow terminal: each clear takes this long on the virtual clock.
+    void clear_takes(Millis duration) { clear_takes_ = duration; }
 
     // What the player sees now: screen rows without trailing blanks.
     std::vector<std::string> lines() const;
@@ -116,6 +150,8 @@ class ScriptedTerminal : public Terminal {
     void show_cursor(bool visible) override { cursor_visible_ = visible; }
     void wait_key() override;
     bool key_down(int virtual_key) override;
+    void forget_presses() override;
+    bool reports_releases() override { return releases_; }
     Clock::time_point now() override { return now_; }
     void sleep_until(Clock::time_point deadline) override;
     std::optional<std::string> read_line() override;
@@ -130,14 +166,23 @@ class ScriptedTerminal : public Terminal {
     bool key_down_to_come() const;
     void next_key_down();
     void start_next_press();
+    void repeat_until(Clock::time_point until);
 
     std::deque<Press> presses_;
     std::deque<std::string> typed_;
     Keys held_;
     std::deque<std::pair<Clock::time_point, Keys>> changes_;
     PressQueue turns_;
+    // While a key that a change pressed stays down: the key, and when it
+    // repeats next.
+    int repeating_ = 0;
+    std::optional<Clock::time_point> next_repeat_;
+    bool releases_ = true;
 
-    std::vector<std::vector<Cell>> rows_;
+    Rows rows_;
+    bool keeping_ = false;
+    std::vector<KeptScreen> kept_;
+    Millis clear_takes_{0};
     int row_ = 0;
     int column_ = 0;
     Attr attribute_ = 0x7;

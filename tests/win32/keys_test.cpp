@@ -35,6 +35,17 @@ TEST(KeyWait, EndsAtThePressOfAKeyThatIsNoModifier) {
     }
 }
 
+TEST(KeyWait, KeyHeldWhenPressesWereForgottenRepeatsNoPressUntilLetGo) {
+    HeldWhenForgotten held;
+    std::bitset<256> keys;
+    keys.set('W');
+    held.remember(keys);
+    EXPECT_TRUE(held.repeats(key_event('W', true)));
+    EXPECT_FALSE(held.repeats(key_event('X', true)));
+    EXPECT_FALSE(held.repeats(key_event('W', false)));
+    EXPECT_FALSE(held.repeats(key_event('W', true))) << "pressed anew";
+}
+
 TEST(KeyWait, OtherInputEventsDoNotEndIt) {
     for (int type : {MOUSE_EVENT, WINDOW_BUFFER_SIZE_EVENT, FOCUS_EVENT, MENU_EVENT}) {
         INPUT_RECORD event = key_event('A', true);

@@ -18,8 +18,11 @@ void KeyModel::feed(const KeyEvent& key, Clock::time_point read_at, bool polling
 
 void KeyModel::feed_exact(const KeyEvent& key, Clock::time_point read_at) {
     if (key.exact) follow_held(key);
+    const bool forgotten = repeats_a_forgotten_press(key);
     if (key.action == KeyAction::release) {
         turns_.key_up(read_at);
+    } else if (forgotten) {
+        return;
     } else if (!key.modifier) {
         turns_.key_down(KeyDown{key.virtual_key, key.ctrl, true}, read_at);
         // A plain byte among the events has no release to come: a tap.
@@ -79,6 +82,19 @@ bool KeyModel::legacy_down(int virtual_key, Clock::time_point now) {
         });
     }
     return down;
+}
+
+void KeyModel::forget_presses() {
+    presses_.clear();
+    polled_.clear();
+    turns_.drop_presses();
+    held_when_forgotten_ = held_;
+}
+
+bool KeyModel::repeats_a_forgotten_press(const KeyEvent& key) {
+    const std::size_t code = static_cast<std::size_t>(key.virtual_key) & 0xFF;
+    if (key.action != KeyAction::repeat) held_when_forgotten_[code] = false;
+    return key.action == KeyAction::repeat && held_when_forgotten_[code];
 }
 
 }  // namespace kf::posix

@@ -49,6 +49,11 @@ class KeyModel {
     // last turn and were released since count no more.
     void end_turn() { turns_.forget(); }
 
+    // Drops every press queued for key waits; what is held stays held, and
+    // with releases a key held now ends a wait again only once it has been
+    // let go and pressed anew: its auto-repeats are no new presses.
+    void forget_presses();
+
   private:
     // A press without releases, as the queue and the held keys see it.
     struct Press {
@@ -63,6 +68,7 @@ class KeyModel {
 
     void feed_exact(const KeyEvent& key, Clock::time_point read_at);
     void follow_held(const KeyEvent& key);
+    bool repeats_a_forgotten_press(const KeyEvent& key);
     bool legacy_down(int virtual_key, Clock::time_point now);
 
     bool exact_;
@@ -71,6 +77,7 @@ class KeyModel {
     // Ctrl key by itself.
     PressQueue turns_;
     std::bitset<256> held_;
+    std::bitset<256> held_when_forgotten_;  // until each is let go
     bool left_ctrl_ = false;
     bool other_ctrl_ = false;  // the right Ctrl key, or one the modifier bits tell of
 

@@ -111,14 +111,18 @@ class PosixTerminal : public Terminal {
     }
 
     bool key_down(int virtual_key) override {
-        for (;;) {
-            const ReadResult result = reader_.read_some(Millis(0));
-            if (result == ReadResult::interrupted) continue;
-            if (result != ReadResult::bytes) break;
-        }
-        deliver(true);
+        read_waiting_input();
         return model_.is_down(virtual_key, Clock::now());
     }
+
+    // What the terminal has sent so far is read first, so that it is
+    // forgotten too.
+    void forget_presses() override {
+        read_waiting_input();
+        model_.forget_presses();
+    }
+
+    bool reports_releases() override { return protocol_; }
 
     Clock::time_point now() override { return Clock::now(); }
 
@@ -196,6 +200,16 @@ class PosixTerminal : public Terminal {
             if (result == ReadResult::interrupted) redraw_if_asked();
             deliver(false);
         }
+    }
+
+    // Reads what input is there without waiting, as keys read while polling.
+    void read_waiting_input() {
+        for (;;) {
+            const ReadResult result = reader_.read_some(Millis(0));
+            if (result == ReadResult::interrupted) continue;
+            if (result != ReadResult::bytes) break;
+        }
+        deliver(true);
     }
 
     void redraw_if_asked() {

@@ -53,6 +53,14 @@ class WebTerminal : public Terminal {
         return model_.is_down(virtual_key, Clock::now());
     }
 
+    void forget_presses() override {
+        collect();
+        feed_all(true);
+        model_.forget_presses();
+    }
+
+    bool reports_releases() override { return true; }
+
     Clock::time_point now() override { return Clock::now(); }
 
     void sleep_until(Clock::time_point deadline) override {

@@ -41,6 +41,17 @@ void feed_console_event(PressQueue& presses, const INPUT_RECORD& event, Clock::t
     }
 }
 
+bool HeldWhenForgotten::repeats(const INPUT_RECORD& event) {
+    if (event.EventType != KEY_EVENT) return false;
+    const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
+    const std::size_t code = key.wVirtualKeyCode & 0xFFU;
+    if (!key.bKeyDown) {
+        keys_.reset(code);
+        return false;
+    }
+    return keys_.test(code);
+}
+
 ByteKeys keys_for_byte(char byte) {
     const unsigned char c = static_cast<unsigned char>(byte);
     if (c >= 'a' && c <= 'z') return {c - 'a' + 'A', false};

@@ -1,6 +1,8 @@
 // Key presses as the Windows backend receives them.
 #pragma once
 
+#include <bitset>
+
 #include "console/press_queue.h"
 #include "console/terminal.h"
 #include "console/win32/windows_api.h"
@@ -15,6 +17,18 @@ bool ends_key_wait(const INPUT_RECORD& event);
 // (a press or an auto-repeat), Ctrl going down, a key going up. Other
 // events and other modifier keys change nothing.
 void feed_console_event(PressQueue& presses, const INPUT_RECORD& event, Clock::time_point at);
+
+// The keys held when a screen forgot the presses it left behind: their
+// auto-repeats are no new presses, until each key is let go.
+class HeldWhenForgotten {
+  public:
+    void remember(const std::bitset<256>& held) { keys_ = held; }
+    // Whether the event is a key-down of such a key; its key-up lets it go.
+    bool repeats(const INPUT_RECORD& event);
+
+  private:
+    std::bitset<256> keys_;
+};
 
 // The keys one byte of input that is no console stands for, so that a piped
 // script can play the game: letters as capitals, the digit row, the blank,

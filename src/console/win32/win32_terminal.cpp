@@ -147,7 +147,9 @@ bool Win32Terminal::read_console_event(std::optional<Millis> limit) {
     INPUT_RECORD event{};
     DWORD got = 0;
     if (!ReadConsoleInputW(input_, &event, 1, &got)) throw GameEnd{0};
-    if (got == 1) feed_console_event(presses_, event, Clock::now());
+    if (got == 1 && !held_when_forgotten_.repeats(event)) {
+        feed_console_event(presses_, event, Clock::now());
+    }
     return true;
 }
 
@@ -166,6 +168,21 @@ bool Win32Terminal::key_down(int virtual_key) {
     if (presses_.pressed(virtual_key)) return true;
     if (saved_.input_is_console() || piped_key_.key == 0) return false;
     return virtual_key == piped_key_.key || (piped_key_.ctrl && virtual_key == vk::control);
+}
+
+// A console drops the key events it holds, and the keys held now end no
+// wait until they are let go. Input that is no console is a script of keys,
+// none of them made while the game polled: it stays.
+void Win32Terminal::forget_presses() {
+    if (!saved_.input_is_console()) return;
+    FlushConsoleInputBuffer(input_);
+    presses_.drop_presses();
+    std::bitset<256> held;
+    for (int code = 1; code < 256; ++code) {
+        held[static_cast<std::size_t>(code)] =
+            (static_cast<unsigned short>(GetAsyncKeyState(code)) & 0x8000U) != 0;
+    }
+    held_when_forgotten_.remember(held);
 }
 
 void Win32Terminal::sleep_until(Clock::time_point deadline) {

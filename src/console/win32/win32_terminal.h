@@ -32,6 +32,9 @@ class Win32Terminal : public Terminal {
     void show_cursor(bool visible) override { frame_.cursor(visible); }
     void wait_key() override;
     bool key_down(int virtual_key) override;
+    void forget_presses() override;
+    // The live keyboard state knows every release.
+    bool reports_releases() override { return true; }
     Clock::time_point now() override { return Clock::now(); }
     void sleep_until(Clock::time_point deadline) override;
     std::optional<std::string> read_line() override;
@@ -60,6 +63,7 @@ class Win32Terminal : public Terminal {
     LineReader typed_;
     PressQueue presses_;  // console key events, taken a turn at a time
     ByteKeys piped_key_;  // the last key of input that is no console
+    HeldWhenForgotten held_when_forgotten_;
     bool com_ready_ = false;
 };
 
