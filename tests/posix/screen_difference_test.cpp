@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chapter1/chapter1.h"
 #include "chapter1_fixture.h"
+#include "console/posix/encoding.h"
 #include "console/posix/frame.h"
 #include "console/posix/notice_box.h"
 #include "console/posix/palette.h"
@@ -54,23 +56,36 @@ class Pipe {
 const std::string size_notice_start = size_notice({1, 1}, {1, 1}).substr(0, 6);
 
 // One way of sending frames, and the screen it leaves.
+// A terminal of a double-byte code page shows every character that is two
+// bytes there two columns wide; its screen here reads the bytes back as UTF-8.
 struct Side {
-    Side(const WindowSize& window, bool differences)
-        : frame(pipe.input(), std::nullopt, true), screen(window.columns, window.rows) {
+    Side(const WindowSize& window, bool differences, const char* code_page,
+         test::VtScreen::Widths widths)
+        : frame(pipe.input(), code_page ? std::optional<std::string>(code_page) : std::nullopt,
+                true),
+          screen(window.columns, window.rows, widths) {
         frame.know_window([&window] { return std::optional(window); }, differences);
+        if (code_page) to_utf8 = std::make_unique<Recoder>("UTF-8", code_page);
     }
     void show() {
-        const std::string written = pipe.take();
+        std::string written = pipe.take();
         if (written.empty()) return;
         ++writes;
         bytes += written.size();
+        if (to_utf8) written = to_utf8->convert(written);
         last = written;
         if (written.find("\x1b[2J") != std::string::npos) ++clears;
         if (written.find(size_notice_start) != std::string::npos) ++notices;
         screen.feed(written);
     }
+    // The terminal echoes typed text, and the line end as a new line.
+    void echo(const std::string& line) {
+        screen.feed(line + "\n");
+        frame.echoed(frame.encode(line + "\n"));
+    }
 
     Pipe pipe;
+    std::unique_ptr<Recoder> to_utf8;
     Frame frame;
     test::VtScreen screen;
     std::size_t bytes = 0;
@@ -83,8 +98,11 @@ struct Side {
 // The scripted terminal, with its output also sent through both frames.
 class TwinFrames : public test::ScriptedTerminal {
   public:
-    explicit TwinFrames(WindowSize window)
-        : window_(window), differences_(window_, true), whole_(window_, false) {}
+    explicit TwinFrames(WindowSize window, const char* code_page = nullptr,
+                        test::VtScreen::Widths widths = test::VtScreen::Widths::unicode)
+        : window_(window),
+          differences_(window_, true, code_page, widths),
+          whole_(window_, false, code_page, widths) {}
 
     void set_attribute(Attr attribute) override {
         ScriptedTerminal::set_attribute(attribute);
@@ -113,12 +131,9 @@ class TwinFrames : public test::ScriptedTerminal {
     std::optional<std::string> read_line() override {
         frame_done();
         std::optional<std::string> line = ScriptedTerminal::read_line();
-        // The terminal echoes the typing, and the line end as a new line.
         if (line) {
-            for (Side* side : {&differences_, &whole_}) {
-                side->screen.feed(*line + "\n");
-                side->frame.echoed(*line + "\n");
-            }
+            differences_.echo(*line);
+            whole_.echo(*line);
         }
         return line;
     }
@@ -234,15 +249,30 @@ const Route routes[] = {
 struct Window {
     const char* name;
     WindowSize size;
+    const char* code_page;  // nullptr for UTF-8
+    test::VtScreen::Widths widths;
+    // What the window puts to the test beyond screens alike.
+    enum { differences_sent, frames_fit, notices_shown, nothing_more } puts_to_test;
 };
 
 void PrintTo(const Window& window, std::ostream* os) {
     *os << window.name;
 }
 
-// Large enough for every frame; a grid that fits but a story that scrolls
-// past the bottom; too small for the grids: the size notice on both sides.
-const Window windows[] = {{"Wide", {120, 40}}, {"Short", {100, 14}}, {"Small", {40, 10}}};
+// Large enough for every frame, in UTF-8 and in GBK; the classic size, on
+// which every frame fits; a size on which level 1's grid fits but stories
+// scroll past the bottom and larger grids give the notice; too small for
+// any grid: the size notice on both sides.
+using Widths = test::VtScreen::Widths;
+
+const Window windows[] = {
+    {"Wide", {120, 40}, nullptr, Widths::unicode, Window::differences_sent},
+    {"WideGbk", {120, 40}, "GBK", Widths::double_byte, Window::differences_sent},
+    {"WideEastAsian", {120, 40}, nullptr, Widths::ambiguous_wide, Window::differences_sent},
+    {"Standard", {80, 24}, nullptr, Widths::unicode, Window::frames_fit},
+    {"Short", {100, 14}, nullptr, Widths::unicode, Window::nothing_more},
+    {"Small", {40, 10}, nullptr, Widths::unicode, Window::notices_shown},
+};
 
 class EveryFrame : public testing::TestWithParam<std::tuple<Route, Window>>,
                    protected test::FreshGame {};
@@ -253,7 +283,7 @@ TEST_P(EveryFrame, DifferencesLeaveTheScreenAsWholeFramesDo) {
     coin = 10 * route.passed;
     c[1] = route.difficulty;
     std::srand(route.seed);
-    TwinFrames twins(window.size);
+    TwinFrames twins(window.size, window.code_page, window.widths);
     if (!route.typed.empty()) twins.type(route.typed);
     test::press_route(twins, route.keys);
     try {
@@ -264,15 +294,19 @@ TEST_P(EveryFrame, DifferencesLeaveTheScreenAsWholeFramesDo) {
     EXPECT_EQ(twins.presses_left(), 0U);
     // Both sides wrote the same frames, each in one write.
     EXPECT_EQ(twins.differences().writes, twins.whole().writes);
-    const std::string_view size = window.name;
-    // What each window puts to the test: differences where the frames fit,
-    // the notice on both sides where they do not.
-    if (size == "Wide") {
-        EXPECT_LT(twins.differences().clears, twins.whole().clears);
-    }
-    if (size == "Small") {
-        EXPECT_GT(twins.whole().notices, 0);
-        EXPECT_EQ(twins.differences().notices, twins.whole().notices);
+    EXPECT_EQ(twins.differences().notices, twins.whole().notices);
+    switch (window.puts_to_test) {
+        case Window::differences_sent:
+            EXPECT_LT(twins.differences().clears, twins.whole().clears);
+            break;
+        case Window::frames_fit:
+            EXPECT_EQ(twins.whole().notices, 0);
+            break;
+        case Window::notices_shown:
+            EXPECT_GT(twins.whole().notices, 0);
+            break;
+        case Window::nothing_more:
+            break;
     }
 }
 
@@ -315,16 +349,18 @@ const Frames sequences[] = {
 class FrameSequence : public testing::TestWithParam<Frames> {};
 
 TEST_P(FrameSequence, DifferencesLeaveTheScreenAsWholeFramesDo) {
-    TwinFrames twins({20, 6});
-    for (const std::string& frame : GetParam().frames) {
-        if (frame[0] == '~') {
-            const std::size_t by = frame.find('x');
-            twins.resize({std::stoi(frame.substr(1, by - 1)), std::stoi(frame.substr(by + 1))});
-        } else {
-            twins.draw(frame);
+    for (Widths widths : {Widths::unicode, Widths::ambiguous_wide}) {
+        TwinFrames twins({20, 6}, nullptr, widths);
+        for (const std::string& frame : GetParam().frames) {
+            if (frame[0] == '~') {
+                const std::size_t by = frame.find('x');
+                twins.resize({std::stoi(frame.substr(1, by - 1)), std::stoi(frame.substr(by + 1))});
+            } else {
+                twins.draw(frame);
+            }
         }
+        EXPECT_EQ(twins.differences().writes, twins.whole().writes);
     }
-    EXPECT_EQ(twins.differences().writes, twins.whole().writes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrameSequence, testing::ValuesIn(sequences),

@@ -43,8 +43,8 @@ std::vector<int> numbers(const std::string& parameters) {
 
 }  // namespace
 
-VtScreen::VtScreen(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(rows, std::vector<Cell>(columns)) {}
+VtScreen::VtScreen(int columns, int rows, Widths widths)
+    : columns_(columns), rows_(rows), widths_(widths), cells_(rows, std::vector<Cell>(columns)) {}
 
 void VtScreen::resize(int columns, int rows) {
     cells_.resize(rows, std::vector<Cell>(columns));
@@ -81,7 +81,9 @@ void VtScreen::feed(std::string_view bytes) {
             if (character_.size() < utf8_length(static_cast<unsigned char>(character_[0]))) {
                 continue;
             }
-            print(character_, is_wide(utf8_code(character_)) ? 2 : 1);
+            const bool wide =
+                widths_ == Widths::unicode ? is_wide(utf8_code(character_)) : character_.size() > 1;
+            print(character_, wide ? 2 : 1);
             character_.clear();
         }
     }

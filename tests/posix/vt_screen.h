@@ -14,7 +14,12 @@ namespace kf::test {
 
 class VtScreen {
   public:
-    VtScreen(int columns, int rows);
+    // How wide the characters that are not ASCII are: as Unicode says, with
+    // the signs of ambiguous width ("·") narrow; as a terminal set up for
+    // East Asian text shows them, those signs wide too; or as on a terminal
+    // of a double-byte code page, every one of them wide.
+    enum class Widths { unicode, ambiguous_wide, double_byte };
+    VtScreen(int columns, int rows, Widths widths = Widths::unicode);
 
     void feed(std::string_view bytes);
     // A window made larger or smaller keeps the cells that still fit.
@@ -42,6 +47,7 @@ class VtScreen {
 
     int columns_;
     int rows_;
+    Widths widths_;
     std::vector<std::vector<Cell>> cells_;
     int row_ = 0;
     int column_ = 0;
