@@ -6,8 +6,14 @@ pace over 200 bytes (with the small driver built beside the game).
 
     python3 bench/bench.py build/kingfisher
 
+It also plays one step in each level of the table below, once with frames
+sent as differences and once whole (KF_FULL_FRAMES=1), and compares the
+bytes of that turn and the screens both leave (through pyte, a terminal
+screen in Python; Debian: python3-pyte).
+
 The harness plays the terminal (tests/e2e/kitty_pty.py). Writes per frame
-need strace; without it that figure is "n/a"."""
+need strace; without it that figure is "n/a". The run ends with status 1
+when a turn sent as a difference misses its bar or leaves another screen."""
 
 import os
 import re
@@ -23,6 +29,18 @@ from kitty_pty import CTRL, LEFT_CTRL, KittyPty, key  # noqa: E402
 from pipe_pilot import Pilot  # noqa: E402
 
 FRESH_CODE = b"A0000"
+SCREEN = (120, 40)
+TITLE_END = "秒后开始".encode()
+DIFFERENCE_BAR = 0.15
+
+# Levels to take one step in: the save code that opens the level, its key in
+# chapter 1's list, and a first step that moves the player. A level built
+# later adds its row.
+STEP_LEVELS = [
+    (1, b"A0000", b"4", b"s"),
+    (2, b"Ba000", b"5", b"s"),
+    (3, b"Cb000", b"6", b"s"),
+]
 LOGIN = "初始存档码".encode()
 MENU = "已是最新版本".encode()
 FRAME_END = b"\x1b[?2026l"
@@ -41,9 +59,9 @@ TICKS = 200
 TICK = 0.050
 
 
-def log_in(term):
+def log_in(term, code=FRESH_CODE):
     term.wait_for(FRESH_CODE)
-    term.send(FRESH_CODE + b"\n")
+    term.send(code + b"\n")
     term.wait_for(b"(0")
     term.send(b"0\n")
     term.wait_for(MENU)
@@ -182,6 +200,104 @@ def story_pace(binary):
     return ended - began
 
 
+def load_pyte():
+    try:
+        import pyte
+    except ImportError:
+        # Debian's package, when this is another Python than the system's.
+        sys.path.append("/usr/lib/python3/dist-packages")
+        try:
+            import pyte
+        except ImportError:
+            return None
+    return pyte
+
+
+def screen_of(pyte, output):
+    """What a terminal shows after the bytes: each cell's character and
+    colour (none for a blank, which shows no colour), and the cursor."""
+    screen = pyte.Screen(*SCREEN)
+    pyte.ByteStream(screen).feed(output)
+    cells = []
+    for y in range(screen.lines):
+        for x in range(screen.columns):
+            cell = screen.buffer[y][x]
+            cells.append((cell.data, None if cell.data == " " else cell.fg))
+    return cells, (screen.cursor.x, screen.cursor.y, screen.cursor.hidden)
+
+
+def one_step_turn(binary, code, level_key, step, full_frames):
+    """The bytes of a one-step turn, and the output up to the first turn
+    and up to the end of the step."""
+    env = {"KF_FULL_FRAMES": "1"} if full_frames else {}
+    with KittyPty(binary, speaks_protocol=False, env=env, width=SCREEN[0],
+                  height=SCREEN[1]) as term:
+        log_in(term, code)
+        term.send(b"1")
+        settle(term)
+        term.send(level_key)
+        # Once the intro has begun, after the title's three seconds, Ctrl+Z
+        # cuts it short; then the level waits for a key.
+        term.wait_for(TITLE_END)
+        settle(term)
+        title = len(term.output)
+        while len(term.output) == title:
+            term.pump(1.0)
+        term.send(b"\x1a")
+        settle(term, 0.5)
+        term.send(b"x")
+        settle(term)
+        first_turn = term.output
+        term.send(step)
+        while FRAME_END not in term.output[len(first_turn):]:
+            term.pump(1.0)
+        settle(term)
+        return len(term.output) - len(first_turn), first_turn, term.output, back_and_forth(term)
+
+
+def back_and_forth(term, steps=40):
+    """Median seconds from a step's key to the end of its frame, stepping
+    up and down again (from the level's first turn, a step down is open)."""
+    times = []
+    for at in range(steps):
+        seen = len(term.output)
+        sent = time.perf_counter()
+        term.send(b"w" if at % 2 == 0 else b"s")
+        while FRAME_END not in term.output[seen:]:
+            term.pump(1.0)
+        times.append(time.perf_counter() - sent)
+        settle(term, 0.05)
+    return statistics.median(times)
+
+
+def difference_rows(binary):
+    """Rows for the bytes of a one-step turn, level 1 and the level with the
+    largest frame; true when every level met its bar with screens alike."""
+    pyte = load_pyte()
+    measured = []
+    for level, code, level_key, step in STEP_LEVELS:
+        fast, fast_first, fast_end, fast_key = one_step_turn(binary, code, level_key, step, False)
+        whole, whole_first, whole_end, _ = one_step_turn(binary, code, level_key, step, True)
+        alike = None
+        if pyte:
+            alike = (screen_of(pyte, fast_first) == screen_of(pyte, whole_first) and
+                     screen_of(pyte, fast_end) == screen_of(pyte, whole_end))
+        measured.append((level, fast, whole, alike))
+        if level == 1:
+            key_to_step = fast_key
+    largest = max(measured[1:], key=lambda row: row[2], default=None)
+    rows = [("key press to frame written, median (level 1 steps, differences)",
+             "%.3f ms" % (key_to_step * 1000), "under 0.5 ms")]
+    passed = True
+    for level, fast, whole, alike in [measured[0]] + ([largest] if largest else []):
+        screens = {True: "screen identical", False: "SCREENS DIFFER", None: "no pyte"}[alike]
+        rows.append(("bytes per one-step turn, level %d: difference / whole" % level,
+                     "%d / %d = %.1f %%, %s" % (fast, whole, 100.0 * fast / whole, screens),
+                     "at most 15 %, screen identical"))
+        passed = passed and fast <= DIFFERENCE_BAR * whole and alike is not False
+    return rows, passed
+
+
 def main(binary):
     rows = []
     kitty = run_game(binary, True)
@@ -229,11 +345,15 @@ def main(binary):
     rows.append(("start-up to the login screen (plain bytes)",
                  "%.1f ms" % (legacy["startup"] * 1000), "under 20 ms"))
     rows.append(("peak memory (VmHWM)", "%.1f MiB" % (kitty["peak_kib"] / 1024), "under 8 MiB"))
+    step_rows, steps_passed = difference_rows(binary)
+    rows.extend(step_rows)
     width = max(len(row[0]) for row in rows)
     value_width = max(len(row[1]) for row in rows)
     print("%-*s  %-*s  %s" % (width, "figure", value_width, "measured", "bar"))
     for name, value, bar in rows:
         print("%-*s  %-*s  %s" % (width, name, value_width, value, bar))
+    if not steps_passed:
+        sys.exit(1)
 
 
 if __name__ == "__main__":

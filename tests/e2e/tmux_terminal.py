@@ -61,6 +61,20 @@ class TmuxTerminal:
             time.sleep(0.02)
         raise AssertionError("never saw %r; the screen shows:\n%s" % (text, self.screen()))
 
+    def wait_until(self, test, timeout=5.0, colours=False):
+        """The screen once test(screen) holds."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            shown = self.screen(colours)
+            if test(shown):
+                return shown
+            time.sleep(0.02)
+        raise AssertionError("the screen never changed as awaited:\n" + self.screen())
+
+    def resize(self, columns, rows):
+        """Makes the window this size, as a player dragging its corner."""
+        self._tmux("resize-window", "-t", "kf", "-x", str(columns), "-y", str(rows))
+
     def log_in(self, code="A0000", network="0"):
         """Types the save code and the network answer and waits for the menu."""
         self.wait_for("A0000")

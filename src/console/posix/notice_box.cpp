@@ -53,12 +53,25 @@ std::string notice_box(std::string_view text, std::string_view caption, WindowSi
     return box + "\x1b[0m";
 }
 
-WindowSize window_size(int output) {
+std::string size_notice(WindowSize needed, WindowSize window) {
+    const auto size = [](WindowSize of) {
+        return std::to_string(of.columns) + "x" + std::to_string(of.rows);
+    };
+    // Short lines, so that even a very small window shows them whole.
+    return "窗口太小" + move_to(2, 1) + "需要 " + size(needed) + move_to(3, 1) + "现在 " +
+           size(window);
+}
+
+std::optional<WindowSize> known_window_size(int output) {
     winsize size{};
     if (ioctl(output, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-        return {size.ws_col, size.ws_row};
+        return WindowSize{size.ws_col, size.ws_row};
     }
-    return {};
+    return std::nullopt;
+}
+
+WindowSize window_size(int output) {
+    return known_window_size(output).value_or(WindowSize{});
 }
 
 }  // namespace kf::posix

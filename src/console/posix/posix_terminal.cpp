@@ -76,6 +76,10 @@ class PosixTerminal : public Terminal {
         if (have_modes_ && tty_out_) {
             protocol_ = probe_keyboard_protocol(frame_, reader_, events_, probe_limit);
         }
+        if (tty_out_) {
+            frame_.know_window([] { return known_window_size(STDOUT_FILENO); },
+                               differences_wanted());
+        }
         key_modes_ = have_modes_ && tty_out_;
         if (key_modes_) push_key_modes();
         model_ = KeyModel(protocol_, chord_window_setting());
@@ -169,10 +173,12 @@ class PosixTerminal : public Terminal {
     void open_address(const std::string& address) override {
         flush();
         posix::open_with_desktop(address);
+        frame_.screen_unknown();  // the opener may write to the terminal
     }
 
     bool fetch(const std::string& address, const std::string& file) override {
         flush();
+        frame_.screen_unknown();
         return posix::fetch_with_curl(address, file, fetch_limit);
     }
 
