@@ -40,6 +40,7 @@ STEP_LEVELS = [
     (1, b"A0000", b"4", b"s"),
     (2, b"Ba000", b"5", b"s"),
     (3, b"Cb000", b"6", b"s"),
+    (7, b"Gf010", b"0", b"s"),  # the largest frame: 25 x 30 cells and the header
 ]
 LOGIN = "初始存档码".encode()
 MENU = "已是最新版本".encode()
@@ -229,7 +230,7 @@ def screen_of(pyte, output):
 def one_step_turn(binary, code, level_key, step, full_frames):
     """The bytes of a one-step turn, and the output up to the first turn
     and up to the end of the step."""
-    env = {"KF_FULL_FRAMES": "1"} if full_frames else {}
+    env = {"KF_FULL_FRAMES": "1" if full_frames else ""}
     with KittyPty(binary, speaks_protocol=False, env=env, width=SCREEN[0],
                   height=SCREEN[1]) as term:
         log_in(term, code)

@@ -52,7 +52,11 @@ class KittyPty:
         self.master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", height, width, 0, 0))
         self.modes_at_start = termios.tcgetattr(slave)
-        environment = dict(os.environ, TERM="xterm-kitty", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        # The harness reads each frame from the bytes written after its clear,
+        # so the game sends whole frames here; the screen tests check the
+        # difference.
+        environment = dict(os.environ, TERM="xterm-kitty", LANG="C.UTF-8", LC_ALL="C.UTF-8",
+                           KF_FULL_FRAMES="1")
         environment.update(env or {})
         self.started = time.monotonic()
         self.process = subprocess.Popen(

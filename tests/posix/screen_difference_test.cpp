@@ -14,6 +14,7 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter1_fixture.h"
+#include "chapter2/chapter2.h"
 #include "console/posix/encoding.h"
 #include "console/posix/frame.h"
 #include "console/posix/notice_box.h"
@@ -221,6 +222,10 @@ struct Route {
     std::string keys;   // spelled as the level tests spell them
     std::string typed;  // lines typed on the way, one per word
     unsigned seed = 1;  // for a level that draws numbers
+    bool gun = false;   // the energy gun, without which level 7 refuses
+    // Whether every frame fits 80 x 24; the larger levels were made for the
+    // console's 120 columns and more rows.
+    bool fits_standard = true;
 };
 
 void PrintTo(const Route& route, std::ostream* os) {
@@ -243,6 +248,13 @@ const Route routes[] = {
     {"Level2NormalLeftOnTheWayDown", case2, 1, 2, ".SSSA.", ""},
     {"Level3EasyFlowersAndStone", case3, 2, 1, ".SS.SDDSDDDSDDDDAAAASSSAAAASA.", "342"},
     {"Level3NormalCandyIsPoisoned", case3, 2, 2, ".SS.", ""},
+    {"Level4NormalTelevision", case4, 3, 2, ".DDE2AK.", "", 1, false, false},
+    {"Level5EasyTorchKeyAndDoor", case5, 4, 1,
+     ".SSSSSSSWWDDWWDWDDDWWDDDAAASSDSDDWDWDWDDDDSSSSDDDWWWDDDDDSSSDDWWDDWW.", ""},
+    {"Level6EasyElevator", case6, 5, 1, ".SSSDSSASSDDDDDDDDDDDS.", ""},
+    {"Level7NormalOverflowWin", case7, 6, 2,
+     ".SSSDDDSDDDDSDSSDSDSDDSDSDSSDDDDWDSDSDSDSDSDDDDDSSS[^S].", "", 1, true, false},
+    {"Level8FallsIntoTheFloor", case8, 7, 2, "..", ""},
     {"MainMenuSaveAndKeysThatOpenNothing", main_menu, 0, 2, "xx0x9x", ""},
 };
 
@@ -282,6 +294,7 @@ TEST_P(EveryFrame, DifferencesLeaveTheScreenAsWholeFramesDo) {
     cs[1] = route.passed;
     coin = 10 * route.passed;
     c[1] = route.difficulty;
+    shop[0] = route.gun ? 1 : 0;
     std::srand(route.seed);
     TwinFrames twins(window.size, window.code_page, window.widths);
     if (!route.typed.empty()) twins.type(route.typed);
@@ -300,7 +313,9 @@ TEST_P(EveryFrame, DifferencesLeaveTheScreenAsWholeFramesDo) {
             EXPECT_LT(twins.differences().clears, twins.whole().clears);
             break;
         case Window::frames_fit:
-            EXPECT_EQ(twins.whole().notices, 0);
+            if (route.fits_standard) {
+                EXPECT_EQ(twins.whole().notices, 0);
+            }
             break;
         case Window::notices_shown:
             EXPECT_GT(twins.whole().notices, 0);
@@ -404,6 +419,7 @@ class OneStepTurn : public testing::TestWithParam<OneStep>, protected test::Fres
 TEST_P(OneStepTurn, SendsAtMostAnEighthOfTheWholeFrame) {
     const OneStep& row = GetParam();
     cs[1] = row.passed;
+    shop[0] = 1;  // level 7 wants the gun
     TwinFrames twins({120, 40});
     test::press_route(twins, row.keys);
     try {
@@ -415,13 +431,12 @@ TEST_P(OneStepTurn, SendsAtMostAnEighthOfTheWholeFrame) {
     EXPECT_LE(difference * 100, whole * 15) << difference << " of " << whole << " bytes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, OneStepTurn,
-                         testing::Values(OneStep{"Level1", case1, 0, ".S"},
-                                         OneStep{"Level2", case2, 1, ".S"},
-                                         OneStep{"Level3", case3, 2, ".S"}),
-                         [](const testing::TestParamInfo<OneStep>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, OneStepTurn,
+    testing::Values(OneStep{"Level1", case1, 0, ".S"}, OneStep{"Level2", case2, 1, ".S"},
+                    OneStep{"Level3", case3, 2, ".S"}, OneStep{"Level5", case5, 4, ".S"},
+                    OneStep{"Level6", case6, 5, ".S"}, OneStep{"Level7", case7, 6, ".S"}),
+    [](const testing::TestParamInfo<OneStep>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kf::posix
