@@ -163,7 +163,11 @@ class PosixTerminal : public Terminal {
 
     bool fetch(const std::string& address, const std::string& file) override {
         flush();
-        return posix::fetch_with_curl(address, file, fetch_limit);
+        // Ctrl+C comes as a byte on a terminal in the key screens' modes:
+        // read it while curl runs. Other input waits for its own reads.
+        InputWatch watch;
+        if (have_modes_) watch = {STDIN_FILENO, [this] { return look_for_interrupt(); }};
+        return posix::fetch_with_curl(address, file, fetch_limit, watch);
     }
 
   private:
@@ -185,12 +189,23 @@ class PosixTerminal : public Terminal {
         if (modes::take_redraw_request()) frame_.flush(true);
     }
 
-    // Parses what has been read; Ctrl+C ends the game as an interrupt would.
-    void collect() {
+    // Parses what has been read; true when it holds Ctrl+C.
+    bool interrupt_read() {
         reader_.take_events(events_, Clock::now());
         for (const InputEvent& event : events_) {
-            if (is_interrupt(event)) throw GameEnd{130};
+            if (is_interrupt(event)) return true;
         }
+        return false;
+    }
+
+    // Ctrl+C ends the game as an interrupt would.
+    void collect() {
+        if (interrupt_read()) throw GameEnd{130};
+    }
+
+    InputSeen look_for_interrupt() {
+        if (reader_.read_some(Millis(0)) == ReadResult::ended) return InputSeen::ended;
+        return interrupt_read() ? InputSeen::interrupt : InputSeen::nothing;
     }
 
     void deliver(bool polling) {
