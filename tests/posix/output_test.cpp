@@ -52,6 +52,18 @@ TEST(Recoder, WritesGbkAndReadsItBack) {
     EXPECT_EQ(from_gbk.convert(title_gbk + "7"), title_utf8 + "7");
 }
 
+TEST(Recoder, TypedLineEndingInALoneLeadByteKeepsItAsABrokenCharacter) {
+    const struct {
+        std::string gbk;
+        std::string utf8;
+    } cases[] = {
+        {title_gbk + "\xb4", title_utf8 + "?"},
+        {"\xb4", "?"},  // a word of its own, which the prompt answers
+        {"A0000", "A0000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(whole_to_utf8(c.gbk, "GBK"), c.utf8);
+}
+
 TEST(Recoder, CharacterCutBetweenPiecesComesOutWhole) {
     Recoder to_gbk("GBK", "UTF-8");
     std::string out;

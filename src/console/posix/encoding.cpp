@@ -72,4 +72,16 @@ std::string Recoder::convert(std::string_view piece) {
     return output;
 }
 
+std::string Recoder::finish() {
+    if (carried_.empty()) return {};
+    carried_.clear();
+    return "?";
+}
+
+std::string whole_to_utf8(std::string_view text, const std::string& code_page) {
+    Recoder to_utf8("UTF-8", code_page.c_str());
+    std::string utf8 = to_utf8.convert(text);
+    return utf8 += to_utf8.finish();
+}
+
 }  // namespace kf::posix

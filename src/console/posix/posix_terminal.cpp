@@ -19,6 +19,7 @@
 #include "console/posix/notice_box.h"
 #include "console/posix/palette.h"
 #include "console/posix/spawn.h"
+#include "console/text.h"
 
 namespace kf {
 namespace {
@@ -141,12 +142,11 @@ class PosixTerminal : public Terminal {
         if (have_modes_) modes::pop();
         if (key_modes_) push_key_modes();
         if (!line) return std::nullopt;
-        frame_.echoed(*line + "\n");
-        if (code_page_) {
-            Recoder to_utf8("UTF-8", code_page_->c_str());
-            return to_utf8.convert(*line);
-        }
-        return line;
+        std::string utf8 = code_page_ ? whole_to_utf8(*line, *code_page_) : *line;
+        // The terminal echoed control bytes safely (as ^X); a redraw of the
+        // screen after a resize shows the line the same way, never raw.
+        frame_.echoed(frame_.encode(text::shown_as_text(utf8)) + "\n");
+        return utf8;
     }
 
     void message_box(std::string_view text, std::string_view caption) override {
