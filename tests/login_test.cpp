@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/game.h"
+#include "kf_site_base.h"
 #include "shell/state.h"
 #include "support/fresh_game.h"
 

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "kf_site_base.h"
+
 namespace kf {
 
 std::string site_address(std::string_view path) {

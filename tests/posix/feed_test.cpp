@@ -1,3 +1,4 @@
+#include "kf_site_base.h"
 #include "shell/feed.h"
 
 #include <gtest/gtest.h>
