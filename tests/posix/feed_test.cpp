@@ -53,7 +53,10 @@ class Feed(http.server.BaseHTTPRequestHandler):
         if name == 'endless':  # no length given: only the reader can stop it
             self.send_response(200)
             self.end_headers()
-            self.wfile.write(b'3\n' + b'x' * (1 << 20))
+            try:
+                self.wfile.write(b'3\n' + b'x' * (1 << 20))
+            except OSError:  # the reader has had enough
+                pass
             return
         try:
             with open(name, 'rb') as f:

@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <utility>
 #include <vector>
 
+#include "console/curl_options.h"
 #include "console/whole_file.h"
 
 extern char** environ;
@@ -151,19 +153,11 @@ bool fetch_body(const std::string& address, Millis limit, const InputWatch& watc
 }  // namespace
 
 std::vector<std::string> curl_arguments(const std::string& address, Millis limit) {
-    const double seconds = static_cast<double>(limit.count()) / 1000.0;
-    return {"curl",
-            "-q",
-            "--silent",
-            "--fail",
-            "--proto",
-            "=http,https",
-            "--max-time",
-            std::to_string(seconds),
-            "--max-filesize",
-            std::to_string(Terminal::most_fetched_bytes),
-            "--",
-            address};
+    std::vector<std::string> arguments = {"curl"};
+    for (std::string& option : curl_options(limit)) arguments.push_back(std::move(option));
+    arguments.push_back("--");
+    arguments.push_back(address);
+    return arguments;
 }
 
 bool fetch_with_curl(const std::string& address, const std::string& file, Millis limit,

@@ -20,9 +20,8 @@ struct InputWatch {
     std::function<InputSeen()> look;
 };
 
-// curl's arguments: no user configuration (it must come first), quiet, an
-// error status for an error page, web addresses only, the time limit and the
-// size limit.
+// curl's arguments: the program, the options every backend gives it, the
+// address.
 std::vector<std::string> curl_arguments(const std::string& address, Millis limit);
 
 // Runs curl on the address and writes what it sent, at most
