@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # tests under wine (skipped, saying so, without mingw-w64 or wine).
 WINE_TESTS ?= yes
 
-.PHONY: play test bench build asan clean
+.PHONY: play test bench build asan clean fuzz
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -28,5 +28,14 @@ asan:
 bench: build
 	python3 bench/bench.py ./$(BUILD)/kingfisher
 
+# Fuzzing: every target of tests/fuzz for FUZZ_SECONDS each (clang with
+# libFuzzer and the sanitizers), e.g. `make fuzz FUZZ_SECONDS=3600`.
+FUZZ_SECONDS ?= 60
+fuzz:
+	cmake -S . -B build-fuzz -DKF_FUZZ=ON -DKF_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS) --target kf_fuzz_targets
+	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) build-asan build-win
+	rm -rf $(BUILD) build-asan build-win build-fuzz
