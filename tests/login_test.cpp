@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/game.h"
 #include "kf_site_base.h"
+#include "shell/game.h"
 #include "shell/state.h"
 #include "support/fresh_game.h"
 

@@ -1,4 +1,3 @@
-#include "kf_site_base.h"
 #include "shell/feed.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "console/posix/spawn.h"
+#include "kf_site_base.h"
 #include "shell/login.h"
 #include "shell/state.h"
 #include "support/fresh_folder.h"
