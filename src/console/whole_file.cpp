@@ -47,12 +47,16 @@ bool is_stale(const fs::directory_entry& entry) {
     return !error && fs::file_time_type::clock::now() - written > stale_after;
 }
 
+// Names are compared in the system's own form: any name a folder holds can
+// be looked at without converting it.
 void remove_stale_temporaries(const fs::path& target) {
-    const std::string prefix = temporary_prefix(target).string();
+    const fs::path::string_type prefix = temporary_prefix(target).native();
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_of(target), error)) {
-        if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
-        if (is_stale(entry)) fs::remove(entry.path(), error);
+    for (fs::directory_iterator entry(folder_of(target), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path().filename().native().rfind(prefix, 0) != 0) continue;
+        std::error_code ignored;
+        if (is_stale(*entry)) fs::remove(entry->path(), ignored);
     }
 }
 
