@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "kf_site_base.h"
 #include "shell/game.h"
 #include "shell/state.h"
 #include "support/fresh_game.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "kf_site_base.h"
 #include "shell/state.h"
 #include "support/fresh_game.h"
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -78,8 +79,12 @@ class Terminal {
     // Opens an address in the browser without waiting for it.
     virtual void open_address(const std::string& address) = 0;
     // Fetches an address into a file, blocking until done or timed out.
-    // Returns false on any failure; the file may then be missing or empty.
+    // Returns false on any failure, a body longer than `most_fetched_bytes`
+    // included; the file may then be missing, empty or hold the start of the
+    // body. Ctrl+C ends the fetch and the game at once.
     virtual bool fetch(const std::string& address, const std::string& file) = 0;
+    // The feed is one version line: a few kilobytes are more than plenty.
+    static constexpr std::size_t most_fetched_bytes = 8192;
 
     // Whitespace-delimited words and integers over the typed lines, read as a
     // C++ stream reads them: words left on a line stay for the next read.

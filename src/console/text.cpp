@@ -59,3 +59,29 @@ std::string encode(char32_t code) {
 }
 
 }  // namespace kf::text
+
+namespace kf::text {
+
+std::string shown_as_text(std::string_view utf8) {
+    constexpr char32_t delete_char = 0x7F;
+    std::string shown;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t length = char_length(utf8, at);
+        const char32_t code = decode(utf8, at);
+        if (length == 1 && (code < 0x20 || code == delete_char)) {
+            shown += '^';
+            shown += static_cast<char>(code ^ 0x40);
+        } else if (length == 1 && code >= 0x80) {
+            shown += '?';  // a byte of no character
+        } else if (length > 1 &&
+                   (code < 0xA0 || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF)) {
+            shown += '?';  // C1, or a code that no terminal should take as a character
+        } else {
+            shown.append(utf8.substr(at, length));
+        }
+        at += length;
+    }
+    return shown;
+}
+
+}  // namespace kf::text

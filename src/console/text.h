@@ -30,3 +30,13 @@ char32_t decode(std::string_view text, std::size_t at);
 std::string encode(char32_t code);
 
 }  // namespace kf::text
+
+namespace kf::text {
+
+// Text from outside (typed input) as it may be shown without reaching the
+// terminal as commands: a C0 control character or DEL as ^X, the way the
+// terminal echoes it; a C1 control character, a broken byte or a code that
+// is no character as "?". Every other character is kept as it is.
+std::string shown_as_text(std::string_view utf8);
+
+}  // namespace kf::text

@@ -2,18 +2,26 @@
 
 #include <fstream>
 
+#include "kf_site_base.h"
+
 namespace kf {
 
 std::string site_address(std::string_view path) {
     return std::string(KF_SITE_BASE) += path;
 }
 
+std::string_view first_line(std::string_view text) {
+    std::string_view line = text.substr(0, text.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
 std::string first_line_of(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line)) return {};
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    std::string start(most_line_bytes, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    return std::string(first_line(start));
 }
 
 bool feed_announces_update(Terminal& console) {

@@ -2,6 +2,7 @@
 // base address, a setting of the build (KF_SITE_BASE).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,15 @@ inline constexpr const char* feed_file = "data.txt";
 // The base address followed by the path.
 std::string site_address(std::string_view path);
 
-// The first line of a text file without its line end (LF or CR LF); empty
-// when the file is missing or holds nothing.
+// Only this much of a file is read for its first line: the line that
+// counts is one character long, and a file may be as big as a disk.
+inline constexpr std::size_t most_line_bytes = 4096;
+
+// The first line of a text without its line end (LF or CR LF).
+std::string_view first_line(std::string_view text);
+
+// The first line of a text file as `first_line` finds it in the file's first
+// `most_line_bytes`; empty when the file is missing or holds nothing.
 std::string first_line_of(const std::string& file);
 
 // Fetches the feed into data.txt and tells whether it announces a newer

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "console/ops.h"
+#include "console/whole_file.h"
 #include "shell/state.h"
 
 namespace kf {
@@ -72,27 +72,10 @@ std::string out(int coins, int chapter1, int chapter2, const int* achievements,
 }
 
 bool output(const std::string& code) {
-    namespace fs = std::filesystem;
-    const fs::path target(save_file_path);
-    const fs::path temporary = fs::path(target).concat(".tmp");
+    const std::filesystem::path target(save_file_path);
     std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
-        file.write(code.data(), static_cast<std::streamsize>(code.size()));
-        file.close();
-        if (!file) {
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    std::filesystem::create_directories(target.parent_path(), error);
+    return write_whole_file(target, code);
 }
 
 bool save_or_warn(const std::string& code, Terminal& console) {

@@ -3,6 +3,7 @@ the screen the shell had (the game's alternate screen gone), the cursor shown
 and the colours the terminal's own. Ends at the login prompt (typed input)
 and in the main menu (a key screen); a suspend and a resize in the menu."""
 
+import os
 import signal
 import sys
 import time
@@ -76,16 +77,26 @@ def wait_until(condition, what, timeout=5.0):
         time.sleep(0.02)
 
 
+def game_state(term):
+    """The game's process state as the system reports it: R, S, T (stopped) ..."""
+    with open("/proc/%d/stat" % term.game_pid()) as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
 def check_suspend_and_resume(binary):
-    with TmuxTerminal(binary) as term:
+    """A shell with job control runs the game: a suspend stops it and gives
+    the shell its terminal back; the shell's fg (after a line typed to it)
+    resumes it."""
+    with TmuxTerminal(binary, around="set -m; {game}; read line; fg >/dev/null") as term:
         in_menu(term)
         playing = term.modes_now()
         assert playing != term.modes_before(), "the game runs in the shell's own modes"
         term.signal(signal.SIGTSTP)
+        wait_until(lambda: game_state(term) == "T", "the suspend did not stop the game")
         wait_until(lambda: term.modes_now() == term.modes_before(),
                    "suspended, the modes stay the game's")
         assert term.pane("alternate_on") == "0", "suspended, still on the alternate screen"
-        term.signal(signal.SIGCONT)
+        term.key("Enter")
         term.wait_for(MENU)  # drawn whole again
         assert term.modes_now() == playing, "resumed, the game's modes are not back"
         interrupt(term)
@@ -109,11 +120,47 @@ def check_resize(binary):
         interrupt(term)
 
 
+def check_output_pipe_closed_early(binary):
+    """The output is a pipe whose reader goes after 20 bytes: the next write
+    after the login ends the game, with the terminal as it was."""
+    around = "{{ {game}; echo $? > {records}/game_status; }} | head -c 20"
+    with TmuxTerminal(binary, around=around) as term:
+        wait_until(lambda: TmuxTerminal.BEFORE not in term.screen(),
+                   "the login screen never reached the pipe")
+        time.sleep(0.2)  # the reader has gone
+        term.type(FRESH_CODE)
+        term.key("Enter")
+        term.wait_exit()
+        with open(term.records + "/game_status") as f:
+            status = int(f.read())
+        assert status == 128 + signal.SIGPIPE, "the game ended with status %d" % status
+        assert term.modes_restored(), "closed output pipe: terminal modes differ after the game"
+
+
+def check_save_past_file_size_limit(binary):
+    """A save under a zero file-size limit fails as any failed save does:
+    the red line, the old save kept, no temporary file left."""
+    with TmuxTerminal(binary, around="(ulimit -f 0; exec {game})") as term:
+        os.makedirs(os.path.join(term.cwd, "file"))
+        with open(os.path.join(term.cwd, "file", "userdata.txt"), "w") as f:
+            f.write("Ec000")
+        in_menu(term)
+        term.key("0")
+        term.wait_for("存档失败")
+        assert os.listdir(os.path.join(term.cwd, "file")) == ["userdata.txt"]
+        with open(os.path.join(term.cwd, "file", "userdata.txt")) as f:
+            assert f.read() == "Ec000", "the old save was not kept"
+        interrupt(term)
+        assert_left_clean(term, "save past the file-size limit")
+
+
 def main(binary):
     for path in PATHS:
         check_path(binary, *path)
     check_suspend_and_resume(binary)
     check_resize(binary)
+    check_output_pipe_closed_early(binary)
+    check_save_past_file_size_limit(binary)
     print("exit paths: ok")
 
 

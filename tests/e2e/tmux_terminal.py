@@ -21,16 +21,21 @@ class TmuxTerminal:
     BEFORE = "kf-shell-before"
     AFTER = "kf-shell-after"
 
-    def __init__(self, binary, cwd=None, width=120, height=40, env=None, stdin=None):
+    def __init__(self, binary, cwd=None, width=120, height=40, env=None, stdin=None,
+                 around=None):
+        """`around`: a shell command line in which {game} is the game's command
+        and {records} the folder of the records, e.g. "{game} | head -c 20"."""
         self.cwd = cwd or tempfile.mkdtemp(prefix="kf-e2e-")
         self.socket = "kf-" + uuid.uuid4().hex[:12]
         self.records = tempfile.mkdtemp(prefix="kf-rec-")
         redirect = " < " + shlex.quote(stdin) if stdin else ""
+        game = shlex.quote(os.path.abspath(binary)) + redirect
+        if around:
+            game = around.format(game=game, records=shlex.quote(self.records))
         wrapper = (
-            "trap '' INT; echo {before}; stty -g > {r}/before; {b}{i}; echo $? > {r}/status.tmp; "
+            "trap '' INT; echo {before}; stty -g > {r}/before; {g}; echo $? > {r}/status.tmp; "
             "stty -g > {r}/after; mv {r}/status.tmp {r}/status; echo {after}; sleep 30"
-        ).format(r=shlex.quote(self.records), b=shlex.quote(os.path.abspath(binary)),
-                 i=redirect, before=self.BEFORE, after=self.AFTER)
+        ).format(r=shlex.quote(self.records), g=game, before=self.BEFORE, after=self.AFTER)
         environment = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
         environment.update(env or {})
         self._tmux("new-session", "-d", "-s", "kf", "-x", str(width), "-y", str(height),

@@ -1,17 +1,24 @@
+#include "shell/feed.h"
+
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/posix/spawn.h"
+#include "kf_site_base.h"
 #include "shell/login.h"
 #include "shell/state.h"
 #include "support/fresh_folder.h"
@@ -26,7 +33,8 @@ using test::ScriptedTerminal;
 
 // Serves the files of its working folder; a missing file is an error page
 // whose body would announce an update, and /stall sends the first line of
-// a long body and then nothing more.
+// a long body and then nothing more; /endless sends a body of 1 MiB that
+// starts with "3" without saying how long it is.
 constexpr const char* server_script = R"(
 import http.server, sys, time
 class Feed(http.server.BaseHTTPRequestHandler):
@@ -41,6 +49,14 @@ class Feed(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b'3\n')
             self.wfile.flush()
             time.sleep(30)
+            return
+        if name == 'endless':  # no length given: only the reader can stop it
+            self.send_response(200)
+            self.end_headers()
+            try:
+                self.wfile.write(b'3\n' + b'x' * (1 << 20))
+            except OSError:  # the reader has had enough
+                pass
             return
         try:
             with open(name, 'rb') as f:
@@ -182,6 +198,97 @@ TEST_F(Feed, FetchThatTimesOutWithHalfABodyAnnouncesNothing) {
     read(term);
     EXPECT_EQ(folder.read("data.txt"), "3\n");
     EXPECT_EQ(news, 0);
+}
+
+TEST_F(Feed, BodyPastTheBoundAnnouncesNothingAndOnlyItsStartIsKept) {
+    FeedServer server;
+    ASSERT_NE(server.port(), 0) << "the feed server did not start";
+    folder.write("big.txt", "3\n" + std::string(1 << 20, 'x'));  // its length said
+    for (const char* path : {"big.txt", "endless"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(login_announces_update(address(server.port(), path)));
+        EXPECT_LE(folder.read("data.txt").size(), Terminal::most_fetched_bytes);
+    }
+}
+
+TEST_F(Feed, CurlReadsNoUserConfiguration) {
+    const std::vector<std::string> arguments = posix::curl_arguments("http://x/", Millis(5000));
+    ASSERT_GE(arguments.size(), 2U);
+    EXPECT_EQ(arguments[1], "-q");  // only taken as the first argument
+    FeedServer server;
+    ASSERT_NE(server.port(), 0) << "the feed server did not start";
+    folder.write("feed.txt", "3\n");
+    folder.write(".curlrc", "output = \"stolen.txt\"\n");
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", folder.path().c_str(), 1);
+    ::unsetenv("CURL_HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    const bool announced = login_announces_update(address(server.port(), "feed.txt"));
+    ::setenv("HOME", home.c_str(), 1);
+    EXPECT_TRUE(announced);
+    EXPECT_EQ(folder.read("stolen.txt"), "");
+}
+
+TEST_F(Feed, ALinkAtTheFeedFileIsReplacedNotWrittenThrough) {
+    FeedServer server;
+    ASSERT_NE(server.port(), 0) << "the feed server did not start";
+    folder.write("feed.txt", "3\n");
+    folder.write("outside.txt", "not the game's");
+    for (const std::string& feed :
+         {address(server.port(), "feed.txt"), address(closed_port(), "data.txt")}) {
+        SCOPED_TRACE(feed);
+        std::filesystem::remove("data.txt");
+        std::filesystem::create_symlink(folder.path() / "outside.txt", "data.txt");
+        login_announces_update(feed);
+        EXPECT_EQ(folder.read("outside.txt"), "not the game's");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("data.txt")));
+    }
+}
+
+TEST_F(Feed, CtrlCEndsTheFetchAtOnce) {
+    FeedServer server;
+    ASSERT_NE(server.port(), 0) << "the feed server did not start";
+    int keys[2];
+    ASSERT_EQ(::pipe(keys), 0);
+    ASSERT_EQ(::write(keys[1], "\x03", 1), 1);
+    const posix::InputWatch watch{keys[0], [&keys] {
+                                      char key = 0;
+                                      const bool got = ::read(keys[0], &key, 1) == 1;
+                                      return got && key == '\x03' ? posix::InputSeen::interrupt
+                                                                  : posix::InputSeen::nothing;
+                                  }};
+    const auto began = std::chrono::steady_clock::now();
+    int status = -1;
+    try {
+        posix::fetch_with_curl(address(server.port(), "stall"), "data.txt", Millis(5000), watch);
+    } catch (const GameEnd& end) {
+        status = end.status;
+    }
+    EXPECT_EQ(status, 130);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+    ::close(keys[0]);
+    ::close(keys[1]);
+}
+
+TEST(FeedFile, OnlyTheStartOfAHugeFileIsReadForItsFirstLine) {
+    test::FreshFolder folder;
+    const struct {
+        std::string start;
+        std::string line;
+    } cases[] = {{"", std::string(most_line_bytes, '\0')}, {"3\r\n", "3"}};
+    for (const auto& c : cases) {
+        {
+            std::ofstream huge("data.txt", std::ios::binary | std::ios::trunc);
+            huge << c.start;
+        }
+        std::filesystem::resize_file("data.txt", 64 << 20);  // 64 MiB, mostly a hole
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        EXPECT_EQ(first_line_of("data.txt"), c.line);
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 8 << 10) << "KiB more at the peak";
+    }
 }
 
 TEST(FeedWithoutCurl, FetchFailsAndEmptiesTheFile) {

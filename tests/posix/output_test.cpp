@@ -52,6 +52,41 @@ TEST(Recoder, WritesGbkAndReadsItBack) {
     EXPECT_EQ(from_gbk.convert(title_gbk + "7"), title_utf8 + "7");
 }
 
+TEST(Recoder, TypedLineEndingInALoneLeadByteKeepsItAsABrokenCharacter) {
+    const struct {
+        std::string gbk;
+        std::string utf8;
+    } cases[] = {
+        {title_gbk + "\xb4", title_utf8 + "?"},
+        {"\xb4", "?"},  // a word of its own, which the prompt answers
+        {"A0000", "A0000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(whole_to_utf8(c.gbk, "GBK"), c.utf8);
+}
+
+TEST(Recoder, ABrokenUtf8LeadByteIsOneMarkAndTheTextAfterItStays) {
+    // Found by fuzzing: a broken lead took the bytes after it along, so the
+    // text came out differently when cut before them.
+    const std::string broken = "\xb4\xe4\xc4\xbc\xc7";
+    Recoder whole("GBK", "UTF-8");
+    std::string at_once = whole.convert(broken);
+    at_once += whole.finish();
+    EXPECT_EQ(at_once, "????");
+    Recoder cut("GBK", "UTF-8");
+    std::string in_two = cut.convert(broken.substr(0, 3));
+    in_two += cut.convert(broken.substr(3));
+    in_two += cut.finish();
+    EXPECT_EQ(in_two, at_once);
+    Recoder to_gbk("GBK", "UTF-8");
+    EXPECT_EQ(to_gbk.convert(std::string("\xe4") + "AB"), "?AB");
+    // Also found by fuzzing: an overlong form cut after its lead byte.
+    Recoder overlong("GBK", "UTF-8");
+    std::string cut_after_lead = overlong.convert("\xc0");
+    cut_after_lead += overlong.convert("\xa0x");
+    EXPECT_EQ(cut_after_lead, "??x");
+    EXPECT_EQ(to_gbk.convert("\xc0\xa0x"), "??x");
+}
+
 TEST(Recoder, CharacterCutBetweenPiecesComesOutWhole) {
     Recoder to_gbk("GBK", "UTF-8");
     std::string out;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,6 +67,31 @@ TEST_F(RunToFile, AProgramThatCannotRunLeavesTheFileEmpty) {
 TEST_F(RunToFile, AChildPastTheTimeLimitIsEndedAndCountsAsFailed) {
     EXPECT_EQ(run_to_file({echo_args(), L"--hang"}, file(), Millis(0)), std::nullopt);
     EXPECT_EQ(written(), "");
+}
+
+TEST_F(RunToFile, TheChildInheritsOnlyItsOwnThreeHandles) {
+    // Many inheritable handles, so that the last one's number lies above any
+    // the child opens of its own.
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    std::vector<HANDLE> events;
+    for (int i = 0; i < 64; ++i) events.push_back(CreateEventW(&inherit, TRUE, FALSE, nullptr));
+    ASSERT_NE(events.back(), nullptr);
+    const auto number = reinterpret_cast<std::uintptr_t>(events.back());
+    const auto code =
+        run_to_file({echo_args(), L"--handle", std::to_wstring(number)}, file(), Millis(60000));
+    for (HANDLE event : events) CloseHandle(event);
+    EXPECT_EQ(code, 0UL);
+    EXPECT_EQ(written(), "closed\n");
+}
+
+TEST(CurlArguments, TheSystemCurlByPathWithoutUserConfigurationAndWithTheSizeLimit) {
+    const std::vector<std::wstring> arguments =
+        curl_arguments(L"C:\\Windows\\System32\\curl.exe", "http://x/", Millis(5000));
+    ASSERT_GE(arguments.size(), 2U);
+    EXPECT_EQ(arguments[1], L"-q");  // only taken as the first argument
+    const auto limit = std::find(arguments.begin(), arguments.end(), L"--max-filesize");
+    ASSERT_NE(limit, arguments.end());
+    EXPECT_EQ(*(limit + 1), std::to_wstring(Terminal::most_fetched_bytes));
 }
 
 }  // namespace

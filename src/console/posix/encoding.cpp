@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <clocale>
 
+#include "console/text.h"
+
 namespace kf::posix {
 namespace {
 
@@ -13,6 +15,19 @@ std::string upper(std::string_view text) {
     std::string result(text);
     for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return result;
+}
+
+// The length of the UTF-8 character that starts the text, or 1 when it
+// starts with no well-formed character (an overlong form, a surrogate, a
+// code past U+10FFFF, a lead without its continuation bytes).
+std::size_t well_formed_length(std::string_view text) {
+    const std::size_t length = text::char_length(text, 0);
+    if (length == 1) return 1;
+    const char32_t code = text::decode(text, 0);
+    const std::size_t shortest = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+    const bool well_formed =
+        shortest == length && !(code >= 0xD800 && code < 0xE000) && code <= 0x10FFFF;
+    return well_formed ? length : 1;
 }
 
 }  // namespace
@@ -60,16 +75,26 @@ std::string Recoder::convert(std::string_view piece) {
             break;
         }
         // EILSEQ: not in the target, or broken. Skip a UTF-8 character
-        // whole, a byte of anything else.
+        // whole, a byte of anything else: a broken byte alone, so that the
+        // characters after it are kept, wherever the text was cut.
         output += '?';
-        const auto lead = static_cast<unsigned char>(*in);
-        std::size_t skip = 1;
-        if (from_utf8_ && lead >= 0xC0) skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if (skip > in_left) skip = in_left;
+        const std::size_t skip = from_utf8_ ? well_formed_length({in, in_left}) : 1;
         in += skip;
         in_left -= skip;
     }
     return output;
+}
+
+std::string Recoder::finish() {
+    if (carried_.empty()) return {};
+    carried_.clear();
+    return "?";
+}
+
+std::string whole_to_utf8(std::string_view text, const std::string& code_page) {
+    Recoder to_utf8("UTF-8", code_page.c_str());
+    std::string utf8 = to_utf8.convert(text);
+    return utf8 += to_utf8.finish();
 }
 
 }  // namespace kf::posix

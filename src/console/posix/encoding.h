@@ -29,11 +29,17 @@ class Recoder {
 
     bool ok() const { return state_ != reinterpret_cast<iconv_t>(-1); }
     std::string convert(std::string_view piece);
+    // The end of the text: a character still cut off is broken, "?".
+    std::string finish();
 
   private:
     iconv_t state_;
     bool from_utf8_;
     std::string carried_;  // the start of a character cut off last time
 };
+
+// A whole text, such as a typed line, from the code page into UTF-8: a
+// character cut off at its end is broken like any other, never dropped.
+std::string whole_to_utf8(std::string_view text, const std::string& code_page);
 
 }  // namespace kf::posix

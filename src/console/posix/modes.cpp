@@ -122,6 +122,12 @@ void on_suspend(int signal_number) {
     handle(signal_number, SIG_DFL, 0);
     raise_unblocked(signal_number);  // stops here; SIGCONT sets things up again
     handle(signal_number, on_suspend, 0);
+    // No stop happened (the process group is orphaned: nobody could resume
+    // it, so the system discards the stop): the game goes on, as it was.
+    if (!applied) {
+        redo_everything();
+        redraw = 1;
+    }
     errno = saved_errno;
 }
 
@@ -148,7 +154,12 @@ Entry entry_of(const Change& change) {
 void start(int input, int output) {
     input_fd = input;
     output_fd = output;
-    for (int fatal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(fatal, on_fatal_signal, 0);
+    // SIGPIPE: the output was a pipe that closed, the terminal is still ours.
+    for (int fatal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+        handle(fatal, on_fatal_signal, 0);
+    }
+    // Past a file-size limit a write fails, and the failed save says so.
+    handle(SIGXFSZ, SIG_IGN, 0);
     handle(SIGTSTP, on_suspend, 0);
     // No SA_RESTART: a wait for input wakes up to draw the screen again.
     handle(SIGCONT, on_resume, 0);

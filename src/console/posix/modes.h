@@ -1,7 +1,8 @@
 // Every change the game makes to the terminal, kept with its undo on one
 // stack. The stack is undone on every way out: the terminal's destructor,
-// and the signal handlers (interrupt, termination, hang-up: undo, then die
-// by the signal; suspend: undo, stop, and set everything up again on resume).
+// and the signal handlers (interrupt, termination, hang-up, a closed output
+// pipe: undo, then die by the signal; suspend: undo, stop, and set
+// everything up again on resume, or at once when the stop did not happen).
 // Signal handlers only write bytes, set terminal modes and set flags.
 #pragma once
 
@@ -31,7 +32,8 @@ struct Change {
 };
 
 // Where the changes go: modes are set on `input`, bytes written to `output`.
-// Installs the signal handlers.
+// Installs the signal handlers, and ignores SIGXFSZ: past a file-size limit
+// a write fails instead of killing the game.
 void start(int input, int output);
 
 // Makes the change and puts it on the stack.

@@ -20,6 +20,7 @@
 #include "console/posix/palette.h"
 #include "console/posix/spawn.h"
 #include "console/press_queue.h"
+#include "console/text.h"
 
 namespace kf {
 namespace {
@@ -155,12 +156,11 @@ class PosixTerminal : public Terminal {
         if (have_modes_) modes::pop();
         if (key_modes_) push_key_modes();
         if (!line) return std::nullopt;
-        frame_.echoed(*line + "\n");
-        if (code_page_) {
-            Recoder to_utf8("UTF-8", code_page_->c_str());
-            return to_utf8.convert(*line);
-        }
-        return line;
+        std::string utf8 = code_page_ ? whole_to_utf8(*line, *code_page_) : *line;
+        // The terminal echoed control bytes safely (as ^X); a redraw of the
+        // screen after a resize shows the line the same way, never raw.
+        frame_.echoed(frame_.encode(text::shown_as_text(utf8)) + "\n");
+        return utf8;
     }
 
     void message_box(std::string_view text, std::string_view caption) override {
@@ -179,7 +179,11 @@ class PosixTerminal : public Terminal {
     bool fetch(const std::string& address, const std::string& file) override {
         flush();
         frame_.screen_unknown();
-        return posix::fetch_with_curl(address, file, fetch_limit);
+        // Ctrl+C comes as a byte on a terminal in the key screens' modes:
+        // read it while curl runs. Other input waits for its own reads.
+        InputWatch watch;
+        if (have_modes_) watch = {STDIN_FILENO, [this] { return look_for_interrupt(); }};
+        return posix::fetch_with_curl(address, file, fetch_limit, watch);
     }
 
   private:
@@ -222,12 +226,23 @@ class PosixTerminal : public Terminal {
         if (modes::take_redraw_request()) frame_.flush(true);
     }
 
-    // Parses what has been read; Ctrl+C ends the game as an interrupt would.
-    void collect() {
+    // Parses what has been read; true when it holds Ctrl+C.
+    bool interrupt_read() {
         reader_.take_events(events_, Clock::now());
         for (const InputEvent& event : events_) {
-            if (is_interrupt(event)) throw GameEnd{130};
+            if (is_interrupt(event)) return true;
         }
+        return false;
+    }
+
+    // Ctrl+C ends the game as an interrupt would.
+    void collect() {
+        if (interrupt_read()) throw GameEnd{130};
+    }
+
+    InputSeen look_for_interrupt() {
+        if (reader_.read_some(Millis(0)) == ReadResult::ended) return InputSeen::ended;
+        return interrupt_read() ? InputSeen::interrupt : InputSeen::nothing;
     }
 
     void deliver(bool polling) {

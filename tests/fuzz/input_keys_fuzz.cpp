@@ -1,0 +1,83 @@
+// The terminal's input bytes through the parser and the key model. The same
+// bytes read in two pieces, cut anywhere, give the same events as read whole
+// (a sequence cut off waits for its rest).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/posix/input_reader.h"
+#include "console/posix/key_model.h"
+#include "fuzz_check.h"
+
+namespace kf::posix {
+namespace {
+
+bool same(const InputEvent& a, const InputEvent& b) {
+    return a.kind == b.kind && a.key.action == b.key.action &&
+           a.key.virtual_key == b.key.virtual_key && a.key.ctrl == b.key.ctrl &&
+           a.key.modifier == b.key.modifier && a.key.ctrl_key == b.key.ctrl_key &&
+           a.key.exact == b.key.exact;
+}
+
+bool same(const std::vector<InputEvent>& a, const std::vector<InputEvent>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!same(a[i], b[i])) return false;
+    }
+    return true;
+}
+
+std::vector<InputEvent> parsed_whole(const std::string& bytes) {
+    std::string pending = bytes;
+    std::vector<InputEvent> events = parse_all(pending, false);
+    FUZZ_CHECK(pending.empty());
+    return events;
+}
+
+std::vector<InputEvent> parsed_in_two(const std::string& bytes, std::size_t cut) {
+    std::string pending = bytes.substr(0, cut);
+    std::vector<InputEvent> events = parse_all(pending, true);
+    FUZZ_CHECK(pending.size() <= cut);
+    pending += bytes.substr(cut);
+    const std::vector<InputEvent> rest = parse_all(pending, false);
+    FUZZ_CHECK(pending.empty());
+    events.insert(events.end(), rest.begin(), rest.end());
+    return events;
+}
+
+// Plays the events into a key model as a game would: fed, waited for and
+// polled, at times a few milliseconds apart.
+void play(const std::vector<InputEvent>& events, bool exact, const std::string& bytes) {
+    KeyModel model(exact);
+    Clock::time_point now{};
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].kind != InputKind::key) continue;
+        const auto choice = static_cast<unsigned char>(bytes[i % bytes.size()]);
+        model.feed(events[i].key, now, (choice & 1) != 0);
+        now += Millis(choice % 64);
+        if (choice & 2) model.take_press(now);
+        model.is_down(choice, now);
+        model.is_down(vk::control, now);
+    }
+    while (model.take_press(now)) now += Millis(1);
+}
+
+}  // namespace
+}  // namespace kf::posix
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kf::posix;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<InputEvent> whole = parsed_whole(bytes);
+    // Every cut of a short input; a spread of cuts of a long one.
+    const std::size_t step = size <= 64 ? 1 : size / 16;
+    for (std::size_t cut = 1; cut < size; cut += step) {
+        FUZZ_CHECK(same(parsed_in_two(bytes, cut), whole));
+    }
+    if (!bytes.empty()) {
+        play(whole, false, bytes);
+        play(whole, true, bytes);
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+// A terminal that shows nothing and reads nothing, for fuzz targets that run
+// game code which writes to the console (warnings, waits).
+#pragma once
+
+#include "console/terminal.h"
+
+namespace kf::fuzz {
+
+class NullTerminal : public Terminal {
+  public:
+    void set_attribute(Attr) override {}
+    void write(std::string_view) override {}
+    void clear() override {}
+    void show_cursor(bool) override {}
+    void wait_key() override { throw GameEnd{0}; }
+    bool key_down(int) override { return false; }
+    Clock::time_point now() override { return now_; }
+    void sleep_until(Clock::time_point deadline) override {
+        if (deadline > now_) now_ = deadline;
+    }
+    std::optional<std::string> read_line() override { return std::nullopt; }
+    void message_box(std::string_view, std::string_view) override {}
+    void open_address(const std::string&) override {}
+    bool fetch(const std::string&, const std::string&) override { return false; }
+
+  private:
+    Clock::time_point now_{};
+};
+
+}  // namespace kf::fuzz
