@@ -8,7 +8,6 @@ WINE_TESTS ?= yes
 
 .PHONY: play test bench build asan clean package fuzz
 
-
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
