@@ -38,3 +38,41 @@ fuzz:
 	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
+	rm -rf $(BUILD) build-asan build-win $(PACKAGE_BUILD) build-web build-fuzz
+
+# The Debian package, built in a folder of its own: Debian's layout for
+# games, an optimised build without the tests (stripped by CPack).
+PACKAGE_BUILD ?= build-deb
+package:
+	cmake -S . -B $(PACKAGE_BUILD) -DKF_DEBIAN_LAYOUT=ON -DKF_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
+# The browser build: Debian's emscripten builds the game into a page with
+# the terminal widget from npm (pinned in web/package-lock.json). Debian's
+# emscripten finds its optimizer's modules among Debian's node modules.
+WEB ?= build-web
+WEB_PORT ?= 8000
+# Empty: the feed and the download page lie on the site that serves the page.
+WEB_SITE_BASE ?=
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+.PHONY: web web-play web-test
+
+web/node_modules/.package-lock.json: web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+
+web: web/node_modules/.package-lock.json
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/cmake -DKF_TESTS=OFF -DKF_SITE_BASE=$(WEB_SITE_BASE) \
+	  -DCMAKE_BUILD_TYPE=Release -DKF_WEB_SITE_DIR=$(abspath $(WEB)) >/dev/null
+	$(WEB_ENV) cmake --build $(WEB)/cmake -j $(JOBS) --target kingfisher kf_web_page
+
+web-play: web
+	@echo "Play at http://localhost:$(WEB_PORT)/ (Ctrl+C here stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB)
+
+# The page in headless chromium (also part of `make test`; WEB_TESTS=no skips it).
+web-test: web
+	cd web && KF_WEB_SITE=$(abspath $(WEB)) npm test --silent
+
+# The sanitizer run repeats the native suite only.
+asan: export WEB_TESTS = no
