@@ -9,6 +9,7 @@ import sys
 import tempfile
 import time
 
+from kitty_pty import place_on_screen
 from test_login import SAVE_FILE, wait_for_file
 from tmux_terminal import TmuxTerminal
 
@@ -59,6 +60,14 @@ def level6_rides_the_elevator(binary):
         term.wait_for("已是最新版本")
 
 
+def above_the_boss(screen):
+    """Whether the player stands at the route's end, three cells above the
+    boss: every key typed before has been played. The S of Ctrl+S steps down
+    first, and the shot then hits the boss two cells below."""
+    player, boss = place_on_screen(screen, "我"), place_on_screen(screen, "怪")
+    return bool(player and boss) and player[1] == boss[1] and boss[0] - player[0] == 3
+
+
 def level7_overflow_win_opens_chapter2(binary):
     folder = tempfile.mkdtemp(prefix="kf-level7-")
     with TmuxTerminal(binary, cwd=folder) as term:
@@ -71,6 +80,7 @@ def level7_overflow_win_opens_chapter2(binary):
         term.wait_for(AMMO_NEGATIVE)
         term.type(TO_ABOVE_BOSS)
         term.wait_for(RULE_THREE)
+        term.wait_until(above_the_boss, timeout=10.0)
         # The chord goes once the boss is awake: a chord seen while a frame is
         # drawn before that is a misfire.
         term.key("C-s")

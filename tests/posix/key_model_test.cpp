@@ -184,6 +184,22 @@ TEST_F(LegacyKeys, PressTypedAheadIsNotDownBeforeItsWait) {
     EXPECT_TRUE(model.is_down('B', at(1)));
 }
 
+TEST_F(LegacyKeys, KeysTypedAheadDuringATurnAreTurnsOfTheirOwn) {
+    // S S Ctrl+S typed faster than the game plays them: the tests of the
+    // first turn read the rest while it is still held, and leave them queued.
+    wait_for("s", 0, 0);
+    poll_in("s", 2);
+    poll_in("\x13", 3);
+    EXPECT_TRUE(model.is_down('S', at(4)));
+    EXPECT_FALSE(model.is_down(vk::control, at(4)));
+    ASSERT_TRUE(model.take_press(at(5)));
+    EXPECT_FALSE(model.is_down(vk::control, at(5)));
+    ASSERT_TRUE(model.take_press(at(6)));
+    EXPECT_TRUE(model.is_down(vk::control, at(6)));
+    EXPECT_TRUE(model.is_down('S', at(6)));
+    EXPECT_FALSE(model.take_press(at(7)));
+}
+
 TEST_F(LegacyKeys, PressSeenWhilePollingIsDownAtThatPoll) {
     poll_in("\x1a", 1000);
     EXPECT_TRUE(model.is_down(vk::control, at(1000)));

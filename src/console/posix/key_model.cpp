@@ -70,7 +70,11 @@ bool KeyModel::is_down(int virtual_key, Clock::time_point now) {
 bool KeyModel::legacy_down(int virtual_key, Clock::time_point now) {
     const auto fresh = [now](const Press& press) { return now - press.read_at <= hold; };
     std::erase_if(polled_, [&](const Press& press) { return !fresh(press); });
-    if (ended_wait_ && ended_wait_->covers(virtual_key) && fresh(*ended_wait_)) return true;
+    if (ended_wait_ && fresh(*ended_wait_)) {
+        // The tests of the turn that the last wait began: keys typed ahead of
+        // the game stay in the queue, each for a wait and a turn of its own.
+        return ended_wait_->covers(virtual_key);
+    }
     bool down = false;
     for (const Press& press : polled_) {
         if (!press.covers(virtual_key)) continue;
