@@ -248,12 +248,12 @@ def one_step_turn(binary, code, level_key, step, full_frames):
         settle(term, 0.5)
         term.send(b"x")
         settle(term)
-        first_turn = term.output
+        first_turn = bytes(term.output)  # the output grows in place
         term.send(step)
         while FRAME_END not in term.output[len(first_turn):]:
             term.pump(1.0)
         settle(term)
-        return len(term.output) - len(first_turn), first_turn, term.output, back_and_forth(term)
+        return len(term.output) - len(first_turn), first_turn, bytes(term.output), back_and_forth(term)
 
 
 def back_and_forth(term, steps=40):

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/posix/input_reader.h"
+#include "console/posix/keyboard_protocol.h"
 
 namespace kf::posix {
 namespace {
@@ -111,6 +112,24 @@ TEST(Replies, AreToldApartFromKeys) {
         EXPECT_EQ(parsed.outcome, Outcome::event) << c.bytes.substr(1);
         EXPECT_EQ(parsed.event.kind, c.kind) << c.bytes.substr(1);
         EXPECT_EQ(parsed.length, c.bytes.size()) << c.bytes.substr(1);
+    }
+}
+
+TEST(Replies, ThatCameLateAreTakenOutOfATypedLine) {
+    const struct {
+        std::string typed, kept;
+    } lines[] = {
+        {"\x1b[?0u\x1b[?62;cA0000 1", "A0000 1"},
+        {"A0\x1b[?62;22;52c000", "A0000"},
+        {"\x1b[?1;2c", ""},
+        {"\x1b[?12x A0000", "\x1b[?12x A0000"},  // no answer of the probe: kept
+        {"\x1b[?", "\x1b[?"},
+        {"plain", "plain"},
+    };
+    for (const auto& line : lines) {
+        std::string typed = line.typed;
+        drop_late_probe_answers(typed);
+        EXPECT_EQ(typed, line.kept) << line.typed;
     }
 }
 

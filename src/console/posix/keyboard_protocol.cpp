@@ -26,4 +26,19 @@ bool probe_keyboard_protocol(Frame& frame, InputReader& reader, std::vector<Inpu
     return speaks;
 }
 
+void drop_late_probe_answers(std::string& line) {
+    for (std::size_t at = line.find("\x1b[?"); at != std::string::npos;
+         at = line.find("\x1b[?", at)) {
+        std::size_t end = at + 3;
+        while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || line[end] == ';')) {
+            ++end;
+        }
+        if (end < line.size() && (line[end] == 'u' || line[end] == 'c')) {
+            line.erase(at, end + 1 - at);
+        } else {
+            at = end;
+        }
+    }
+}
+
 }  // namespace kf::posix

@@ -3,6 +3,7 @@
 // and while the player types a line.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "console/posix/frame.h"
@@ -16,6 +17,12 @@ namespace kf::posix {
 // Keys typed meanwhile are added to `keys`.
 bool probe_keyboard_protocol(Frame& frame, InputReader& reader, std::vector<InputEvent>& keys,
                              Millis limit);
+
+// A terminal slow to start may answer the probe after its limit, while the
+// player already types a line, where the terminal's line editing takes the
+// answers as typed text. Removes them from a typed line: the flags answer
+// "ESC [ ? digits u" and the device attributes "ESC [ ? digits;... c".
+void drop_late_probe_answers(std::string& line);
 
 // Flags 1|2|8: disambiguate, report event types, report all keys as escape
 // codes. Pushed on the terminal's own stack of flags, popped with the undo.

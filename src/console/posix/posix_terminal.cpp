@@ -156,6 +156,7 @@ class PosixTerminal : public Terminal {
         if (have_modes_) modes::pop();
         if (key_modes_) push_key_modes();
         if (!line) return std::nullopt;
+        if (!protocol_) drop_late_probe_answers(*line);
         std::string utf8 = code_page_ ? whole_to_utf8(*line, *code_page_) : *line;
         // The terminal echoed control bytes safely (as ^X); a redraw of the
         // screen after a resize shows the line the same way, never raw.
