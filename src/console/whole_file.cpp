@@ -101,16 +101,6 @@ bool write_through_temporary(const fs::path& target, std::string_view bytes) {
 
 #else
 
-bool write_all(int file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(file, bytes.data(), bytes.size());
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    return true;
-}
-
 // The open folder, so that the temporary file and the rename are both
 // relative to the same folder, whatever happens to its path meanwhile.
 class Folder {
@@ -171,5 +161,17 @@ bool write_whole_file(const fs::path& target, std::string_view bytes) {
     remove_stale_temporaries(target);
     return write_through_temporary(target, bytes);
 }
+
+#ifndef _WIN32
+bool write_all(int file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t done = ::write(file, bytes.data(), bytes.size());
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return true;
+}
+#endif
 
 }  // namespace kf

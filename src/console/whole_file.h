@@ -24,4 +24,10 @@ inline constexpr std::chrono::seconds stale_after{60};
 // The names of this target's temporary files begin with this.
 std::filesystem::path temporary_prefix(const std::filesystem::path& target);
 
+#ifndef _WIN32
+// Writes all the bytes to a descriptor, looping on partial and interrupted
+// writes; false when it takes no more (a file that is full, a terminal gone).
+bool write_all(int file, std::string_view bytes);
+#endif
+
 }  // namespace kf

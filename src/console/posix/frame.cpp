@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "console/posix/screen_diff.h"
+#include "console/whole_file.h"
 
 namespace kf::posix {
 namespace {
@@ -32,16 +33,6 @@ bool operator==(const WindowSize& a, const WindowSize& b) {
 bool differences_wanted() {
     const char* full = std::getenv("KF_FULL_FRAMES");
     return full == nullptr || *full == '\0' || std::string_view(full) == "0";
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 Frame::Frame(int output, std::optional<std::string> code_page, bool synchronized)

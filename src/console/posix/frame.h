@@ -101,8 +101,4 @@ class Frame {
 // variable KF_FULL_FRAMES is set to something other than "" or "0".
 bool differences_wanted();
 
-// Writes all the bytes in one write where the terminal takes them, looping
-// on partial writes; false when the terminal is gone.
-bool write_all(int fd, std::string_view bytes);
-
 }  // namespace kf::posix
