@@ -2,7 +2,7 @@
 // benchmark: 50 double-byte glyphs and 100 letters, so 200 steps of 30 ms.
 #include <string>
 
-#include "console/ops.h"
+#include "ui/ops.h"
 #include "console/platform.h"
 
 int main() {

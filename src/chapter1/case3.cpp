@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "chapter1/chapter1.h"
-#include "chapter1/turn_loop.h"
-#include "console/ops.h"
+#include "chapter1/chapter1_level.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {

@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "chapter1/chapter1.h"
-#include "console/ops.h"
-#include "shell/level_title.h"
+#include "ui/ops.h"
+#include "level/level_title.h"
 #include "shell/state.h"
 
 namespace kf {

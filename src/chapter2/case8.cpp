@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "chapter1/turn_loop.h"
+#include "level/kit.h"
 #include "chapter2/chapter2.h"
 #include "chapter2/jet_key.h"
-#include "console/ops.h"
+#include "ui/ops.h"
 #include "shell/state.h"
 
 namespace kf {

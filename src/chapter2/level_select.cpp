@@ -1,8 +1,8 @@
 #include <string_view>
 
 #include "chapter2/chapter2.h"
-#include "console/ops.h"
-#include "shell/level_title.h"
+#include "ui/ops.h"
+#include "level/level_title.h"
 #include "shell/state.h"
 
 namespace kf {

@@ -1,4 +1,4 @@
-#include "console/ops.h"
+#include "ui/ops.h"
 #include "screens/achievement_list.h"
 #include "screens/screens.h"
 #include "shell/state.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/host.h"
-#include "console/ops.h"
+#include "ui/ops.h"
 #include "console/text.h"
 #include "screens/screens.h"
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "console/ops.h"
+#include "ui/ops.h"
 #include "screens/screens.h"
 #include "shell/login.h"
 #include "shell/state.h"

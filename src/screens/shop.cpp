@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/ops.h"
+#include "ui/ops.h"
 #include "screens/screens.h"
 #include "shell/state.h"
 

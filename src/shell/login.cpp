@@ -1,6 +1,6 @@
 #include "shell/login.h"
 
-#include "console/ops.h"
+#include "ui/ops.h"
 #include "shell/feed.h"
 #include "shell/savecode.h"
 #include "shell/state.h"

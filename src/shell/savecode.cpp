@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "console/ops.h"
+#include "ui/ops.h"
 #include "console/whole_file.h"
 #include "shell/state.h"
 

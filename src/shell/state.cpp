@@ -25,4 +25,11 @@ void reset_state() {
     c[3] = 0;
 }
 
+bool easy_mode() {
+    return c[1] == 1;
+}
+bool hard_mode() {
+    return c[1] == 3;
+}
+
 }  // namespace kf

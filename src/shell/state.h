@@ -13,6 +13,9 @@ extern int news;      // 1 once the feed announced a newer version
 extern int test_2_8;  // debug start mode of level 8, 0 off, 1 to 3
 extern int c[4];      // c[1] difficulty 1-3, c[2] stories hidden, c[3] all level names shown
 
+bool easy_mode();  // difficulty 1
+bool hard_mode();  // difficulty 3
+
 // Puts every global back to its value at start (tests and a fresh start).
 void reset_state();
 

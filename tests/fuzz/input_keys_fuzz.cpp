@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/posix/input_reader.h"
-#include "console/posix/key_model.h"
+#include "console/ansi/key_model.h"
 #include "fuzz_check.h"
 
 namespace kf::posix {

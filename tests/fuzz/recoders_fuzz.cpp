@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/posix/encoding.h"
+#include "console/ansi/encoding.h"
 #include "console/text.h"
 #include "fuzz_check.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/input_parser.h"
+#include "console/ansi/input_parser.h"
 #include "console/terminal.h"
 
 namespace kf::posix {

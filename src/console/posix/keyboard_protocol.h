@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/frame.h"
+#include "console/ansi/frame.h"
 #include "console/posix/input_reader.h"
 
 namespace kf::posix {

@@ -4,7 +4,7 @@
 // is a modifier, bits 12-13 which Ctrl key it is (0 none, 1 left, 2 right).
 #pragma once
 
-#include "console/posix/input_parser.h"
+#include "console/ansi/input_parser.h"
 
 namespace kf::web {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/platform.h"
-#include "console/posix/key_model.h"
-#include "console/posix/palette.h"
+#include "console/ansi/key_model.h"
+#include "console/ansi/palette.h"
 #include "console/press_queue.h"
 #include "console/web/page_bridge.h"
 #include "console/web/page_keys.h"

@@ -1,0 +1,40 @@
+#include "level/level_title.h"
+
+#include "shell/state.h"
+#include "ui/ops.h"
+
+namespace kf {
+namespace {
+
+struct Difficulty {
+    std::string_view word;
+    Attr attribute;
+};
+constexpr std::array<Difficulty, 3> difficulties{{
+    {"简单模式", 0xA},
+    {"普通模式", 0xE},
+    {"困难模式", 0xC},
+}};
+
+// The difficulty as an index of the tables; the settings only ever set 1 to
+// 3, anything else reads as normal.
+std::size_t difficulty_index() {
+    return c[1] >= 1 && c[1] <= 3 ? static_cast<std::size_t>(c[1] - 1) : 1;
+}
+
+}  // namespace
+
+void level_title(Terminal& console, std::string_view name, const Readouts& readouts,
+                 std::string_view start_line) {
+    cls(console);
+    logo(console);
+    say(console, 0x7, name);
+    put(console, 0x8, "当前难度:");
+    const std::size_t difficulty = difficulty_index();
+    say(console, difficulties[difficulty].attribute, difficulties[difficulty].word);
+    say(console, 0xD, readouts[difficulty]);
+    say(console, 0x3, start_line);
+    wait(console, 3);
+}
+
+}  // namespace kf

@@ -1,0 +1,60 @@
+#include "level/stories.h"
+
+#include <string>
+
+#include "shell/state.h"
+#include "ui/ops.h"
+
+namespace kf {
+namespace {
+
+// A level's intro is told before its first win, with stories on.
+bool tells_intro(int level) {
+    return cs[1] == level - 1 && c[2] == 0;
+}
+
+}  // namespace
+
+void intro_story(Terminal& console, int level, std::string_view story, IntroPrompt prompt) {
+    cls(console);
+    if (!tells_intro(level)) return;
+    print(std::string(story), console);
+    if (prompt == IntroPrompt::after_empty_line) console.write("\n");
+    if (prompt != IntroPrompt::none) console.write("按任意键继续游戏\n");
+    pause(console);
+}
+
+void story_screen(Terminal& console, std::string_view text) {
+    cls(console);
+    print(std::string(text), console);
+    console.write("\n按任意键继续游戏\n");
+    pause(console);
+}
+
+void ending_text(Terminal& console, std::string_view text) {
+    cls(console);
+    print(std::string(text), console);
+}
+
+void closing_line(Terminal& console, std::string_view text) {
+    console.write("\n");
+    console.write(text);
+    console.write("\n");
+}
+
+void fail_ending(Terminal& console, std::string_view text, std::string_view closing) {
+    ending_text(console, text);
+    closing_line(console, closing);
+    pause(console);
+}
+
+void intro_with_prompt(Terminal& console, int level, std::string_view story,
+                       std::string_view prompt) {
+    cls(console);
+    if (!tells_intro(level)) return;
+    print(std::string(story), console);
+    closing_line(console, prompt);
+    pause(console);
+}
+
+}  // namespace kf

@@ -1,0 +1,58 @@
+#include "ui/ops.h"
+
+#include <array>
+#include <utility>
+
+#include "console/text.h"
+
+namespace kf {
+namespace {
+
+constexpr Attr default_attribute = 0x7;
+
+}  // namespace
+
+void put(Terminal& console, Attr attribute, std::string_view text) {
+    console.set_attribute(attribute);
+    console.write(text);
+}
+
+void say(Terminal& console, Attr attribute, std::string_view text) {
+    put(console, attribute, text);
+    console.write("\n");
+}
+
+void colorclear(Terminal& console) {
+    console.set_attribute(default_attribute);
+}
+
+void pause(Terminal& console) {
+    console.wait_key();
+}
+
+void wait(Terminal& console, double seconds) {
+    console.sleep(Millis(static_cast<long long>(seconds * 1000)));
+}
+
+void cls(Terminal& console) {
+    console.clear();
+}
+
+bool held(Terminal& console, char key) {
+    const auto code = static_cast<unsigned char>(key);
+    return console.key_down(code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code);
+}
+
+void qd(Terminal& window) {
+    window.message_box("该功能暂未实现,敬请期待!", "敬请期待");
+}
+
+void logo(Terminal& console) {
+    static constexpr std::array<std::pair<std::string_view, Attr>, 7> glyphs{
+        {{"新", 0xE}, {"·", 0x7}, {"翠", 0x4}, {"鸟", 0x6}, {"迷", 0x2}, {"途", 0x1}, {"记", 0x5}}};
+    for (const auto& [glyph, attribute] : glyphs) put(console, attribute, glyph);
+    console.write("\n");
+    colorclear(console);
+}
+
+}  // namespace kf

@@ -1,0 +1,32 @@
+# The Windows tests beyond kf_tests: helper programs and runs of the real
+# binaries. Included by tests/CMakeLists.txt in its own scope, so that the
+# helpers land beside kf_tests, where the tests look for them.
+
+# A child program for the tests that start processes.
+add_executable(kf_echo_args console/win32/echo_args/echo_args.cpp)
+target_include_directories(kf_echo_args PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(kf_echo_args PRIVATE ${KF_WARNINGS})
+add_dependencies(kf_tests kf_echo_args)
+
+# A program on the console terminal, for the tests that drive a console.
+add_executable(kf_console_probe console/win32/console_probe/console_probe.cpp)
+target_link_libraries(kf_console_probe PRIVATE kf_platform)
+target_compile_options(kf_console_probe PRIVATE ${KF_WARNINGS})
+
+# The real game with redirected input and output.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME win32.smoke
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/smoke.py
+                   $<TARGET_FILE:kingfisher> ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set_tests_properties(win32.smoke PROPERTIES TIMEOUT 120)
+  # Under wine, a console drawn into a terminal that tmux renders.
+  find_program(KF_TMUX tmux)
+  if(CMAKE_CROSSCOMPILING_EMULATOR AND KF_TMUX)
+    add_test(NAME win32.console
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/console_under_wine.py
+                     $<TARGET_FILE:kingfisher> $<TARGET_FILE:kf_console_probe>
+                     ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(win32.console PROPERTIES TIMEOUT 120)
+  endif()
+endif()
