@@ -1,9 +1,9 @@
 // The one seam between the game and the platform. Every effect the game has on
 // the outside world (text, colour, clearing, cursor, keys, time, typed input,
 // notices, the browser and the feed fetch) goes through a Terminal. There are
-// three of them: the POSIX terminal, the Windows console and the scripted
-// terminal of the tests; one is picked at start-up and passed down to every
-// screen.
+// four of them: the POSIX terminal, the Windows console, the browser page and
+// the scripted terminal of the tests; one is picked at start-up and passed
+// down to every screen.
 #pragma once
 
 #include <chrono>
