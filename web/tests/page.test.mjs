@@ -218,7 +218,14 @@ test('G opens the site in a new tab', async () => {
 
 test('the end of the game shows a closing line in the page', async (t) => {
   const cases = [
-    { name: 'Ctrl+C in the menu', code: FRESH_CODE, status: 130, shows: MENU, end: (page) => chord(page, 'c') },
+    {
+      name: 'Ctrl+C in the menu, the page asks first', code: FRESH_CODE, status: 130, shows: MENU,
+      end: async (page) => {
+        await chord(page, 'c');
+        await page.waitForSelector('#confirm-end[open]');
+        await page.click('#end-game');
+      },
+    },
     { name: 'a malformed save code', code: 'A!000', status: 1, shows: CODE_ERROR, end: async () => {} },
   ];
   for (const { name, code, status, shows, end } of cases) {
