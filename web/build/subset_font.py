@@ -18,6 +18,21 @@ def face_named(path, family):
     sys.exit(f"{path} holds no face named {family}")
 
 
+def tighten_lines(font):
+    """A line as tall as the glyphs need, not as the font's own.
+
+    The collection's line height (about 1.45 em) leaves gaps between the
+    widget's rows; the game's glyphs stand within 0.92 em above the base
+    line and 0.23 em below it.
+    """
+    em = font["head"].unitsPerEm
+    ascent, descent = round(0.92 * em), round(0.23 * em)
+    font["hhea"].ascent, font["hhea"].descent, font["hhea"].lineGap = ascent, -descent, 0
+    os2 = font["OS/2"]
+    os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap = ascent, -descent, 0
+    os2.usWinAscent, os2.usWinDescent = ascent, descent
+
+
 def main():
     font_file, family, glyph_file, output = sys.argv[1:]
     font = face_named(font_file, family)
@@ -34,6 +49,7 @@ def main():
     missing = [c for c in text if ord(c) not in font.getBestCmap()]
     if missing:
         sys.exit(f"{family} has no glyph for: {''.join(missing)}")
+    tighten_lines(font)
     font.flavor = "woff2"
     font.save(output)
 

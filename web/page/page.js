@@ -73,6 +73,7 @@
     }
     return cells;
   };
+  window.kfSelection = () => widget.getSelection();
   window.kfWidgetSize = () => ({ cols: widget.cols, rows: widget.rows, fontSize: widget.options.fontSize });
 
   // --- the state of this tab's game -------------------------------------------
@@ -114,7 +115,8 @@
   // A key goes down or up for the game, from the keyboard or an on-screen key.
   function keyDown(code, repeat, ctrl) {
     held.add(code);
-    if (widget.hasSelection()) widget.clearSelection();  // the player moved on
+    // A key that plays (not a modifier of a copy) ends the selection.
+    if (!/^(Shift|Control|Alt|Meta)/.test(code) && widget.hasSelection()) widget.clearSelection();
     progressUnsaved = progressUnsaved || !typing;
     pushKeyEvent(pageKeys.press({ code, repeat, ctrlKey: ctrl }));
   }
@@ -487,6 +489,7 @@
 
   function holdGame() {
     byId('elsewhere').hidden = true;
+    widget.focus();
     startGame();
     return new Promise((release) => { letGo = release; });
   }
@@ -558,29 +561,42 @@
   // The font size is the largest at which the game's largest frame fits the
   // window beside the page's other parts; below the smallest the widget
   // gets fewer cells and the game shows its notice of the size it needs.
-  function screenFits() {
+  const main = document.querySelector('main');
+
+  // The room the widget has: the window less the page's other parts.
+  function room() {
     const page = document.documentElement;
-    return page.scrollWidth <= window.innerWidth && page.scrollHeight <= window.innerHeight;
+    const shown = screenBox.getBoundingClientRect();
+    const others = main.getBoundingClientRect().height - shown.height;
+    const style = getComputedStyle(main);
+    const sides = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+    const border = screenBox.offsetWidth - screenBox.clientWidth;
+    return { width: page.clientWidth - sides - border, height: page.clientHeight - others - border };
+  }
+
+  function screenFits(space) {
+    const cells = widget.element.querySelector('.xterm-screen').getBoundingClientRect();
+    return cells.width <= space.width && cells.height <= space.height;
   }
 
   function fitScreen() {
+    if (!widget.element) return;  // not open yet
     if (widget.cols !== frame.cols || widget.rows !== frame.rows) widget.resize(frame.cols, frame.rows);
-    const shown = widget.element.querySelector('.xterm-screen').getBoundingClientRect();
-    const page = document.documentElement;
-    const spareWidth = window.innerWidth - page.scrollWidth;
-    const spareHeight = window.innerHeight - page.scrollHeight;
-    const scale = Math.min((shown.width + spareWidth) / shown.width, (shown.height + spareHeight) / shown.height);
+    const space = room();
+    const cells = widget.element.querySelector('.xterm-screen').getBoundingClientRect();
+    const scale = Math.min(space.width / cells.width, space.height / cells.height);
     let size = Math.min(largestFont, Math.floor(widget.options.fontSize * scale * 2) / 2);
     for (; size >= smallestFont; size -= 0.5) {
-      widget.options.fontSize = Math.max(size, smallestFont);
-      if (screenFits()) return;
+      widget.options.fontSize = size;
+      if (screenFits(space)) return;
     }
     widget.options.fontSize = smallestFont;
     let cols = frame.cols;
     let rows = frame.rows;
-    while (!screenFits() && (cols > 20 || rows > 5)) {
-      if (page.scrollWidth > window.innerWidth) cols = Math.max(20, cols - 4);
-      if (page.scrollHeight > window.innerHeight) rows = Math.max(5, rows - 1);
+    while (!screenFits(space) && (cols > 20 || rows > 5)) {
+      const shown = widget.element.querySelector('.xterm-screen').getBoundingClientRect();
+      if (shown.width > space.width) cols = Math.max(20, Math.floor(cols * space.width / shown.width));
+      if (shown.height > space.height) rows = Math.max(5, Math.floor(rows * space.height / shown.height));
       widget.resize(cols, rows);
     }
   }

@@ -46,6 +46,9 @@ export async function serveSite() {
       const { body, encoding } = await bodyFor(file, request.headers['accept-encoding'] || '');
       const headers = { 'content-type': types[extname(file)] || 'application/octet-stream' };
       if (encoding) headers['content-encoding'] = encoding;
+      // As a static host is set up for such a site: a hashed name never
+      // changes, the page and its service worker are asked for each time.
+      headers['cache-control'] = /\.[0-9a-f]{10}\./.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache';
       served.bytes += body.length;
       answer.writeHead(200, headers).end(body);
     } catch {

@@ -8,28 +8,11 @@ import {
   chord, frames, launchBrowser, logIn, openGame, player, screen, serveSite, tap, trace, typeLine,
   waitForPlayer, waitForText,
 } from './harness.mjs';
-
-const FRESH_CODE = 'A0000';
-const MENU = '已是最新版本';
-const UPDATE = '发现更新版本(请前往官网更新!)';
-const LEVEL1_LINE = '第一关:初探矩阵(冒险中)';
-const TITLE_WAIT = '游戏将在3秒后开始';
-const INTRO_START = '你重重摔落';
-const PROMPT = '按任意键继续游戏';
-const DOOR_HINT = '尝试着使用W,A,S,D控制角色进入大门吧!';
-const SAVED = './file/userdata.txt修改已生效:';
-const SETTINGS = '控制台(第1页)';
-const NOTICE_TEXT = '该功能暂未实现,敬请期待!';
-const NOTICE_CAPTION = '敬请期待';
-const CODE_ERROR = '读入存档码错误,代码:0x01';
-const CHAPTER1_PASSED = 'Ag000';
-const COMMANDS = '控制台(请输入指令)';
-const COMMAND_DONE = '返回:Okay';
-const LEVEL8_LINE = '第八关:计算小能手(冒险中)';
-const LEVEL8_STORY = '你来到了一个管道中';
-const CRASH_TEXT = '你一头撞在了墙壁上';
-const EXIT_TEXT = '你终于看到了管道的尽头';
-const BACK_PROMPT = '按任意键返回首页';
+import {
+  FRESH_CODE, MENU, UPDATE, LEVEL1_LINE, TITLE_WAIT, INTRO_START, PROMPT, DOOR_HINT, SAVED, SETTINGS,
+  NOTICE_TEXT, NOTICE_CAPTION, CODE_ERROR, CHAPTER1_PASSED, COMMANDS, COMMAND_DONE, LEVEL8_LINE, LEVEL8_STORY,
+  CRASH_TEXT, EXIT_TEXT, BACK_PROMPT,
+} from './texts.mjs';
 
 let site;
 let browser;
