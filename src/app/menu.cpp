@@ -6,11 +6,11 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter2/chapter2.h"
-#include "ui/ops.h"
 #include "screens/screens.h"
 #include "shell/feed.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
@@ -55,7 +55,7 @@ void draw_hints(Terminal& console) {
 }
 
 void save(Terminal& console) {
-    const std::string code = out(coin, cs[1], cs[2], ac, shop);
+    const std::string code = progress_code();
     if (save_or_warn(code, console)) say(console, 0x4, "./file/userdata.txt修改已生效:" + code);
     colorclear(console);
     wait(console, 1);

@@ -119,19 +119,19 @@ struct Play {
 
 Play new_play() {
     Play play;
-    if (!easy_mode()) {
+    if (difficulty() != Difficulty::easy) {
         play.grid.set(candy_place, poisoned_candy);
         play.grid.set(start_area_gap, cell::wall);
     }
     play.flower_count = draw_one_to_nine();
     play.step_target = draw_one_to_nine();
-    if (!hard_mode()) play.step_target = normal_step_target;
+    if (difficulty() != Difficulty::hard) play.step_target = normal_step_target;
     return play;
 }
 
 std::string hint_of(const Play& play) {
     if (!play.flowers_seen) return std::string(hint_note);
-    if (!hard_mode()) return std::string(hint_three_flowers);
+    if (difficulty() != Difficulty::hard) return std::string(hint_three_flowers);
     return std::string(hint_count_before) + std::to_string(play.flower_count) +
            std::string(hint_count_after);
 }
@@ -148,7 +148,7 @@ void count_d_press(Terminal& console, Play& play, const MoveRule& rule) {
 }
 
 bool password_is_right(const Play& play, int entry) {
-    if (hard_mode()) {
+    if (difficulty() == Difficulty::hard) {
         return entry >= 100 && entry <= 199 && entry / 10 % 10 == play.step_target &&
                entry % 10 == play.flower_count;
     }
@@ -157,7 +157,7 @@ bool password_is_right(const Play& play, int entry) {
 }
 
 Outcome password_scene(Terminal& console, const Play& play) {
-    ending_text(console, easy_mode() ? stone_text : monster_text);
+    ending_text(console, difficulty() == Difficulty::easy ? stone_text : monster_text);
     console.show_cursor(true);
     const int entry = console.read_int();
     console.show_cursor(false);
@@ -173,7 +173,8 @@ std::optional<Outcome> triggers(Terminal& console, Play& play) {
         play.grid.set(real_door_place, real_door);
     }
     if (play.grid.at(play.player) == poisoned_candy) return failed(fail_poison);
-    if (play.player == counting_place && play.step_counter == idle && !easy_mode()) {
+    if (play.player == counting_place && play.step_counter == idle &&
+        difficulty() != Difficulty::easy) {
         play.step_counter = 0;
     }
     if (play.grid.at(play.player) == flowers) play.flowers_seen = true;
@@ -199,7 +200,8 @@ void case3(Terminal& console) {
     intro_story(console, level, intro, IntroPrompt::none);
     Play play = new_play();
     const MoveRule rule{inner_bounds(play.grid), walls_block};
-    const Looks looks = easy_mode() ? Looks(stone_looks) : Looks(monster_looks);
+    const Looks looks =
+        difficulty() == Difficulty::easy ? Looks(stone_looks) : Looks(monster_looks);
     for (;;) {
         draw_turn(console, hint_of(play), hint_attribute, play.grid, looks, play.player);
         pause(console);

@@ -12,8 +12,8 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter1/chapter1_level.h"
-#include "ui/ops.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
@@ -287,7 +287,7 @@ void trigger_boss(Play& play) {
     if (!in_trigger_band(play)) return;
     play.boss_state = Boss::awake;
     play.radius = lit_radius;
-    if (!hard_mode()) play.monster = monster_thrown;
+    if (difficulty() != Difficulty::hard) play.monster = monster_thrown;
 }
 
 void fill_with_beam(Grid& grid) {

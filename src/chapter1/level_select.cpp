@@ -2,9 +2,9 @@
 #include <string_view>
 
 #include "chapter1/chapter1.h"
-#include "ui/ops.h"
 #include "level/level_title.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
@@ -84,7 +84,7 @@ void draw_level_line(Terminal& console, const Level& level, int number) {
     } else if (cs[1] == number - 1) {
         say(console, 0xC, level.current);
     } else {
-        say(console, 0x8, c[3] != 0 ? level.name : level.locked);
+        say(console, 0x8, all_levels_named() ? level.name : level.locked);
     }
 }
 
@@ -96,7 +96,7 @@ void draw_list(Terminal& console) {
         draw_level_line(console, levels[at], static_cast<int>(at) + 1);
     }
     say(console, 0x8,
-        c[3] == 0 ? "挑战关卡I:暂未制作,敬请期待!" : "挑战关卡I:拼手速大战!(敬请期待)");
+        !all_levels_named() ? "挑战关卡I:暂未制作,敬请期待!" : "挑战关卡I:拼手速大战!(敬请期待)");
     console.write("\n");
     say(console, 0xD, "温馨提示:关卡内按Ctrl+Z可退出关卡,播放剧情时按Ctrl+Z优先跳过剧情!");
     say(console, 0x9,
