@@ -11,9 +11,7 @@ int run_game(Terminal& console) {
         reset_state();
         read(console);
         console.show_cursor(false);
-        // The console is both the output handle and the window that owns the
-        // settings console's message box.
-        for (;;) menu_pass(console, console);
+        for (;;) menu_pass(console);
     } catch (const GameEnd& end) {
         return end.status;
     }

@@ -66,12 +66,12 @@ void open_screen(void (*screen)(Terminal&), Terminal& console) {
     screen(console);
 }
 
-void run_held_keys(Terminal& console, Terminal& window) {
+void run_held_keys(Terminal& console) {
     if (held(console, '0')) save(console);
     if (held(console, '9')) open_screen(atimet, console);
     if (Ctrl_E(console)) {
         cls(console);
-        ctrl(console, window);
+        ctrl(console);
     }
     if (exit(console)) open_screen(notice, console);
     if (held(console, '1')) open_screen(ch_case1, console);
@@ -83,7 +83,7 @@ void run_held_keys(Terminal& console, Terminal& window) {
 
 }  // namespace
 
-void menu_pass(Terminal& console, Terminal& window) {
+void menu_pass(Terminal& console) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     cls(console);
     logo(console);
@@ -91,7 +91,7 @@ void menu_pass(Terminal& console, Terminal& window) {
     draw_hints(console);
     colorclear(console);
     pause(console);
-    run_held_keys(console, window);
+    run_held_keys(console);
 }
 
 }  // namespace kf

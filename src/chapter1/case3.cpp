@@ -65,7 +65,6 @@ constexpr Pos sealed_wall{1, 4};
 constexpr Pos real_door_place{10, 1};
 constexpr Pos second_candy_place{8, 4};
 constexpr int normal_step_target = 7;
-constexpr int idle = -1;
 
 // The answers of easy and normal mode: the digits the clues give, 1, 3 and 7,
 // in any order, and the six numbers the door has always opened to.
@@ -114,7 +113,9 @@ struct Play {
     bool flowers_seen = false;
     int flower_count = 0;
     int step_target = 0;
-    int step_counter = idle;
+    // The D presses counted since the player stood on the counting place;
+    // none before that and after the count opened the wall.
+    std::optional<int> step_counter;
 };
 
 Play new_play() {
@@ -140,10 +141,10 @@ std::string hint_of(const Play& play) {
 // as there is a column to its right; reaching the target opens the wall.
 void count_d_press(Terminal& console, Play& play, const MoveRule& rule) {
     if (!held(console, 'D') || play.player.column + 1 > rule.bounds.last_column) return;
-    if (play.step_counter == idle) return;
-    if (++play.step_counter != play.step_target) return;
+    if (!play.step_counter) return;
+    if (++*play.step_counter != play.step_target) return;
     play.grid.set(sealed_wall, cell::empty);
-    play.step_counter = idle;
+    play.step_counter.reset();
     play.grid.set(real_door_place, real_door);
 }
 
@@ -173,8 +174,7 @@ std::optional<Outcome> triggers(Terminal& console, Play& play) {
         play.grid.set(real_door_place, real_door);
     }
     if (play.grid.at(play.player) == poisoned_candy) return failed(fail_poison);
-    if (play.player == counting_place && play.step_counter == idle &&
-        difficulty() != Difficulty::easy) {
+    if (play.player == counting_place && !play.step_counter && difficulty() != Difficulty::easy) {
         play.step_counter = 0;
     }
     if (play.grid.at(play.player) == flowers) play.flowers_seen = true;

@@ -37,7 +37,7 @@ void draw_second_page(Terminal& console) {
 }
 
 // The first key found down acts.
-Next first_page_keys(Terminal& console, Terminal& window) {
+Next first_page_keys(Terminal& console) {
     for (int difficulty = 1; difficulty <= 3; ++difficulty) {
         if (held(console, static_cast<char>('0' + difficulty))) {
             c[1] = difficulty;
@@ -50,7 +50,7 @@ Next first_page_keys(Terminal& console, Terminal& window) {
         read(console);
         return Next::leave;
     }
-    qd(window);
+    qd(console);
     return Next::stay;
 }
 
@@ -73,7 +73,7 @@ Next second_page_keys(Terminal& console) {
 
 }  // namespace
 
-void ctrl(Terminal& console, Terminal& window) {
+void ctrl(Terminal& console) {
     bool first_page = true;
     for (;;) {
         cls(console);
@@ -84,7 +84,7 @@ void ctrl(Terminal& console, Terminal& window) {
         }
         colorclear(console);
         pause(console);
-        const Next next = first_page ? first_page_keys(console, window) : second_page_keys(console);
+        const Next next = first_page ? first_page_keys(console) : second_page_keys(console);
         if (next == Next::leave) return;
         if (next == Next::other_page) first_page = !first_page;
     }
