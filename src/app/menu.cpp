@@ -15,10 +15,8 @@
 namespace kf {
 namespace {
 
-constexpr int chapter1_levels = 7;
-
 bool chapter1_passed() {
-    return cs[1] >= chapter1_levels;
+    return cs[1] >= chapter1_level_count();
 }
 
 void draw_chapters(Terminal& console) {
@@ -29,7 +27,9 @@ void draw_chapters(Terminal& console) {
         say(console, 0xC, "第一章节:矩阵探秘(冒险中)");
     }
     if (!chapter1_passed()) {
-        say(console, 0x8, "第二章节:暂未解锁(" + std::to_string(cs[1]) + "/7)");
+        say(console, 0x8,
+            "第二章节:暂未解锁(" + std::to_string(cs[1]) + "/" +
+                std::to_string(chapter1_level_count()) + ")");
     } else if (cs[2] <= 0) {
         say(console, 0xC, "第二章节:管道追踪(冒险中)");
     } else {
