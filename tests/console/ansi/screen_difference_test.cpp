@@ -233,7 +233,7 @@ void PrintTo(const Route& route, std::ostream* os) {
 }
 
 void main_menu(Terminal& console) {
-    for (;;) menu_pass(console, console);
+    for (;;) menu_pass(console);
 }
 
 const Route routes[] = {
