@@ -19,7 +19,7 @@
 #include "console/ansi/frame.h"
 #include "console/ansi/notice_box.h"
 #include "console/ansi/palette.h"
-#include "console/ansi/vt_screen.h"
+#include "support/vt_screen.h"
 #include "app/menu.h"
 #include "shell/state.h"
 #include "support/fresh_game.h"
