@@ -186,7 +186,9 @@ void Frame::flush(bool whole) {
     if (synchronized_) out += begin_synchronized;
     out += body;
     if (synchronized_) out += end_synchronized;
+    if (in_marks_ && synchronized_) *in_marks_ = 1;
     write_all(output_, out);
+    if (in_marks_) *in_marks_ = 0;
 }
 
 }  // namespace kf::posix

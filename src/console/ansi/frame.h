@@ -9,6 +9,7 @@
 // model knows is sent as the cells that changed.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,10 @@ class Frame {
     // Writes bytes at once, outside the frame and the screen record.
     void write_now(std::string_view bytes);
 
+    // A flag set while a frame is written in the synchronized-output marks,
+    // for a way out that may cut the write short.
+    void mark_writes(volatile std::sig_atomic_t* in_marks) { in_marks_ = in_marks; }
+
     // Something other than the game may have written to the terminal (a
     // program it started): the next frame is written whole.
     void screen_unknown() { shown_.reset(); }
@@ -77,6 +82,7 @@ class Frame {
     int output_;
     std::unique_ptr<Recoder> recoder_;
     bool synchronized_;
+    volatile std::sig_atomic_t* in_marks_ = nullptr;
     std::string pending_;
     std::string screen_;  // bytes since the last clear
     std::string attribute_at_clear_;

@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "console/platform.h"
 #include "console/ansi/encoding.h"
 #include "console/ansi/frame.h"
-#include "console/posix/input_reader.h"
 #include "console/ansi/key_model.h"
-#include "console/posix/keyboard_protocol.h"
-#include "console/posix/modes.h"
 #include "console/ansi/notice_box.h"
 #include "console/ansi/palette.h"
+#include "console/platform.h"
+#include "console/posix/input_reader.h"
+#include "console/posix/keyboard_protocol.h"
+#include "console/posix/modes.h"
 #include "console/posix/spawn.h"
 #include "console/press_queue.h"
 #include "console/text.h"
@@ -27,7 +27,9 @@ namespace {
 
 using namespace posix;
 
-constexpr Millis probe_limit{200};
+// Long enough for a terminal that has just started with the game as its
+// command; a terminal that answers nothing at all waits this once.
+constexpr Millis probe_limit{2000};
 constexpr Millis fetch_limit{5000};
 
 // Key screens: no echo, no line editing, no signal keys, no flow control, so
@@ -72,7 +74,8 @@ class PosixTerminal : public Terminal {
         if (tty_out_) {
             modes::push(modes::Change::of_bytes("\x1b[?1049h", "\x1b[?1049l"));
             // CAN ends a sequence a signal cut short; then colours and cursor.
-            modes::push(modes::Change::of_bytes("", "\x18\x1b[?2026l\x1b[0m\x1b[?25h"));
+            modes::push(modes::Change::of_bytes("", "\x18\x1b[0m\x1b[?25h"));
+            frame_.mark_writes(modes::frame_in_marks());
         }
         if (have_modes_ && tty_out_) {
             protocol_ = probe_keyboard_protocol(frame_, reader_, events_, probe_limit);
@@ -194,7 +197,7 @@ class PosixTerminal : public Terminal {
     // input needs neither: the keypad types digits there.
     void push_key_modes() {
         if (protocol_) {
-            modes::push(modes::Change::of_bytes(push_keyboard_flags, pop_keyboard_flags));
+            modes::push(modes::Change::of_fenced_bytes(push_keyboard_flags, pop_keyboard_flags));
         } else {
             modes::push(modes::Change::of_bytes("\x1b=", "\x1b>"));
         }
