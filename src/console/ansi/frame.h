@@ -19,6 +19,7 @@
 
 #include "console/ansi/encoding.h"
 #include "console/ansi/notice_box.h"
+#include "console/ansi/palette.h"
 #include "console/ansi/screen_model.h"
 
 namespace kf::posix {
@@ -86,16 +87,17 @@ class Frame {
     std::string pending_;
     std::string screen_;  // bytes since the last clear
     std::string attribute_at_clear_;
-    std::string attribute_;  // the colour sequence in force, "" for the terminal's own
+    std::string attribute_;  // the colour sequence in force, "" for the console's own
     bool screen_kept_ = true;
     bool cursor_visible_ = true;
 
     SizeSource window_;
     bool differences_ = false;
-    std::vector<std::string> colours_{""};  // colour sequences by attribute index
-    ScreenModel next_;                      // the screen the output since the last clear makes
-    std::optional<ScreenModel> shown_;      // the screen the terminal shows, when known
-    WindowSize shown_window_;               // the window it was laid out on
+    // Colour sequences by attribute index; 0 is the console's own colours.
+    std::vector<std::string> colours_{std::string(console_colours)};
+    ScreenModel next_;                  // the screen the output since the last clear makes
+    std::optional<ScreenModel> shown_;  // the screen the terminal shows, when known
+    WindowSize shown_window_;           // the window it was laid out on
     bool cleared_since_flush_ = false;
     // The size the frame needs, as laid out when it was first written after
     // its clear; text added to it later scrolls as on any console.

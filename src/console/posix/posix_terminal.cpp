@@ -73,8 +73,11 @@ class PosixTerminal : public Terminal {
         }
         if (tty_out_) {
             modes::push(modes::Change::of_bytes("\x1b[?1049h", "\x1b[?1049l"));
-            // CAN ends a sequence a signal cut short; then colours and cursor.
-            modes::push(modes::Change::of_bytes("", "\x18\x1b[0m\x1b[?25h"));
+            // The console's colours on a screen cleared in them; on the way
+            // out CAN ends a sequence a signal cut short, then the
+            // terminal's own colours and the cursor.
+            const std::string console_start = std::string(console_colours) + "\x1b[H\x1b[2J";
+            modes::push(modes::Change::of_bytes(console_start, "\x18\x1b[0m\x1b[?25h"));
             frame_.mark_writes(modes::frame_in_marks());
         }
         if (have_modes_ && tty_out_) {
