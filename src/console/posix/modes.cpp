@@ -81,9 +81,11 @@ void fence_input() {
     }
 }
 
-void undo_entry(const Entry& entry) {
+// `leaving`: the whole stack is undone (the game ends or stops), so that
+// what the terminal still sends would go to the shell.
+void undo_entry(const Entry& entry, bool leaving) {
     write_bytes(entry.undo, entry.undo_length);
-    if (entry.undo_fences_input) fence_input();
+    if (leaving && entry.undo_fences_input) fence_input();
     if (entry.has_undo_modes) set_modes(entry.undo_modes, entry.undo_discards_input);
 }
 
@@ -96,7 +98,7 @@ void undo_everything() {
         writing_frame = 0;
     }
     for (sig_atomic_t at = depth; at > 0; --at)
-        undo_entry(entries[static_cast<std::size_t>(at - 1)]);
+        undo_entry(entries[static_cast<std::size_t>(at - 1)], true);
     applied = 0;
 }
 
@@ -234,7 +236,7 @@ void pop() {
     SignalsHeld held;
     if (depth == 0) return;
     depth = depth - 1;
-    if (applied) undo_entry(entries[static_cast<std::size_t>(depth)]);
+    if (applied) undo_entry(entries[static_cast<std::size_t>(depth)], false);
 }
 
 void undo_all() {

@@ -23,10 +23,11 @@ struct Change {
     // Input not read yet is thrown away when the modes are taken back: on
     // the way out, so that key events meant for the game never reach the shell.
     bool undo_discards_input = false;
-    // After the undo bytes, the device attributes are asked for and what
-    // the terminal sends before their answer is read and dropped: input the
-    // terminal encoded before it took the undo in (key releases after a
-    // quick Ctrl+C) never reaches the shell or a typed line.
+    // When the whole stack is undone, the device attributes are asked for
+    // after the undo bytes, and what the terminal sends before their answer
+    // is read and dropped: input the terminal encoded before it took the
+    // undo in (key releases after a quick Ctrl+C) never reaches the shell.
+    // A single pop (while a line is typed) keeps its input.
     bool undo_fences_input = false;
 
     static Change of_bytes(std::string_view apply, std::string_view undo) {
