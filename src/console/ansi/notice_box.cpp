@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/ansi/palette.h"
 #include "console/text.h"
 
 namespace kf::posix {
@@ -46,11 +47,11 @@ std::string notice_box(std::string_view text, std::string_view caption, WindowSi
     const int height = static_cast<int>(lines.size());
     const int top = std::max(1, (window.rows - height) / 2 + 1);
     const int left = std::max(1, (window.columns - (inner + 4)) / 2 + 1);
-    std::string box = "\x1b[0m\x1b[97m";
+    std::string box = std::string(console_colours) + "\x1b[97m";
     for (int line = 0; line < height; ++line) {
         box += move_to(top + line, left) + lines[static_cast<std::size_t>(line)];
     }
-    return box + "\x1b[0m";
+    return box + std::string(console_colours);
 }
 
 std::string size_notice(WindowSize needed, WindowSize window) {

@@ -17,7 +17,7 @@ import shlex
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
 from tmux_terminal import TmuxTerminal  # noqa: E402
 
 # The title line: each glyph and the console attribute it is written in.
