@@ -237,7 +237,12 @@ test('on a phone: every control in reach, a code from the text field, two finger
   await waitForText(page, MENU);
   await page.locator('[data-keys="Digit1"]').tap();
   await waitForText(page, LEVEL1_LINE);
-  await page.locator('[data-keys="Digit4"]').tap();
+  // A soft keyboard's key: its meaning only, no physical key.
+  await page.evaluate(() => {
+    for (const type of ['keydown', 'keyup']) {
+      document.querySelector('.xterm-helper-textarea').dispatchEvent(new KeyboardEvent(type, { key: '4', code: '', bubbles: true }));
+    }
+  });
   await page.locator('[data-keys="ControlLeft KeyZ"]').tap();  // cuts the story short
   await page.waitForFunction((texts) => texts.some((text) => window.kfScreen().join('\n').includes(text)),
     [PROMPT, DOOR_HINT]);

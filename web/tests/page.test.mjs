@@ -221,6 +221,8 @@ test('the end of the game shows a closing line in the page', async (t) => {
       const line = await page.textContent('#status');
       assert.ok(line.includes(String(status)), line);
       assert.ok((await screen(page)).includes(line), 'the closing line is not in the widget');
+      await page.click('#restart');
+      await waitForText(page, '初始存档码');
       await context.close();
     });
   }
@@ -347,5 +349,36 @@ test('level 8: a W held through the flight does not pass the end screen', async 
   assert.ok((await screen(page)).includes(BACK_PROMPT), 'the held W passed the end screen');
   await tap(page, 'x');
   await waitForText(page, MENU);  // through the chapter's screen
+  await context.close();
+});
+
+// The page hidden and shown as when the player switches tabs: the page's
+// visibility as the browser would report it.
+async function emulateVisibility(page) {
+  await page.evaluate(() => {
+    let hidden = false;
+    Object.defineProperty(document, 'hidden', { get: () => hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { get: () => (hidden ? 'hidden' : 'visible'), configurable: true });
+    window.kfSetHidden = (on) => {
+      hidden = on;
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+  });
+}
+
+test('level 8: the jet does not fly while the page is hidden', async () => {
+  const { context, page } = await openGame(browser, site.address);
+  let flight = await openLevel8(page, null);
+  await emulateVisibility(page);
+  await tap(page, 'x');  // the first frame's key wait
+  flight = await nextFlight(page, 1);
+  await page.evaluate(() => window.kfSetHidden(true));
+  const hidden = (await page.evaluate(() => window.kfFlight())).frames;
+  await page.waitForTimeout(3000);
+  const after = (await page.evaluate(() => window.kfFlight())).frames;
+  // A tick already asleep when the page went away may still draw.
+  assert.ok(after.length <= hidden.length + 1, `${after.length - hidden.length} frames drawn while hidden`);
+  assert.ok(after.at(-1).mileage <= hidden.at(-1).mileage + 1, 'the jet flew on while the page was hidden');
+  await page.evaluate(() => window.kfSetHidden(false));
   await context.close();
 });
