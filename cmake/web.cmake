@@ -57,7 +57,8 @@ add_custom_command(OUTPUT "${KF_WEB_STAGE}/game-font.woff2"
   DEPENDS "${CMAKE_SOURCE_DIR}/web/build/subset_font.py" "${KF_WEB_GLYPHS}"
   COMMENT "Cutting ${KF_WEB_FONT_FAMILY} down to the game's glyphs")
 
-set(KF_WEB_PAGE_FILES index.html page.js keys.js page.css sw.js manifest.webmanifest icon.svg)
+set(KF_WEB_PAGE_FILES index.html page.js keys.js page.css sw.js manifest.webmanifest icon.svg icon-192.png
+  icon-512.png)
 list(TRANSFORM KF_WEB_PAGE_FILES PREPEND "${KF_WEB_PAGE_DIR}/")
 set(KF_WEB_FILES ${KF_WEB_PAGE_FILES} "${KF_XTERM_DIR}/lib/xterm.js" "${KF_XTERM_DIR}/css/xterm.css")
 add_custom_target(kf_web_page ALL

@@ -12,7 +12,8 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 // In order: a file comes after every file it names. The page (index.html)
 // and the service worker (sw.js) keep their names.
 const hashed = [
-  'game-font.woff2', 'icon.svg', 'xterm.js', 'xterm.css', 'keys.js', 'kingfisher.js', 'page.js', 'page.css',
+  'game-font.woff2', 'icon.svg', 'icon-192.png', 'icon-512.png', 'xterm.js', 'xterm.css', 'keys.js', 'kingfisher.js',
+  'page.js', 'page.css',
   'manifest.webmanifest',
 ];
 
@@ -25,7 +26,7 @@ function rename(text, names) {
   return text;
 }
 
-const isText = (name) => !name.endsWith('.woff2');
+const isText = (name) => !/\.(woff2|png)$/.test(name);
 
 export function layOut(stage, site) {
   const names = new Map();
@@ -54,7 +55,7 @@ export function layOut(stage, site) {
   mkdirSync(site, { recursive: true });
   for (const [name, bytes] of files) {
     writeFileSync(join(site, name), bytes);
-    if (!isText(name)) continue;  // a font file is compressed already
+    if (!isText(name)) continue;  // fonts and images are compressed already
     writeFileSync(join(site, name + '.gz'), gzipSync(bytes, { level: 9 }));
     writeFileSync(join(site, name + '.br'), brotliCompressSync(bytes, {
       params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },

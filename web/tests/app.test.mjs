@@ -142,7 +142,7 @@ const untilLogin = async (page, from) => {
   return performance.now() - from;
 };
 
-test('after one visit the page plays offline; bytes and time to the login', async (t) => {
+test('after one visit the page installs and plays offline; bytes and time to the login', async (t) => {
   const context = await browser.newContext();
   const page = await context.newPage();
   const bytesBefore = site.served.bytes;
@@ -151,6 +151,13 @@ test('after one visit the page plays offline; bytes and time to the login', asyn
   const cold = await untilLogin(page, from);
   await page.evaluate(() => navigator.serviceWorker.ready);
   const firstVisit = site.served.bytes - bytesBefore;
+  const session = await context.newCDPSession(page);
+  // The test's browser profile is a private one, which never installs.
+  const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), [],
+    'the browser would not install the page');
+  const manifest = await session.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, []);
   from = performance.now();
   await page.reload();
   const warm = await untilLogin(page, from);

@@ -11,7 +11,7 @@ const here = fileURLToPath(new URL('.', import.meta.url));
 export const siteFolder = process.env.KF_WEB_SITE || join(here, '..', '..', 'build-web', 'site');
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
-  '.woff2': 'font/woff2', '.webmanifest': 'application/manifest+json', '.txt': 'text/plain',
+  '.woff2': 'font/woff2', '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.txt': 'text/plain',
 };
 
 // The copy a static host serves: brotli or gzip, where the browser takes it.
