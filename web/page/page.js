@@ -74,6 +74,7 @@
     return cells;
   };
   window.kfSelection = () => widget.getSelection();
+  window.kfCursor = () => ({ row: widget.buffer.active.cursorY, column: widget.buffer.active.cursorX });
   window.kfWidgetSize = () => ({ cols: widget.cols, rows: widget.rows, fontSize: widget.options.fontSize });
 
   // --- the state of this tab's game -------------------------------------------
@@ -303,6 +304,23 @@
   let storesAllowed = true;  // false once the game has moved to another tab
   let storingDone = Promise.resolve();
 
+  // The game saved (even the same code again): the progress is kept.
+  let savedAt = null;
+  function lastSaved() {
+    try {
+      return files.stat(saveFile).mtime.getTime();
+    } catch (error) {
+      return null;  // no save yet
+    }
+  }
+
+  function noteSaving() {
+    const written = lastSaved();
+    if (written === savedAt) return;
+    savedAt = written;
+    progressUnsaved = false;
+  }
+
   function saveText() {
     try {
       return files.readFile(saveFile, { encoding: 'utf8' });
@@ -327,10 +345,10 @@
   // one storing at a time, each in one transaction: whole or absent.
   function storeIfChanged() {
     if (!files || !storesAllowed) return;
+    noteSaving();
     const text = saveText();
     if (text === storedSave) return;
     storedSave = text;
-    progressUnsaved = false;
     showSaveLine(text, false);
     if (storing) {
       storeAgain = true;
@@ -363,6 +381,7 @@
     addDependency('kf-save');
     files.syncfs(true, (error) => {
       storedSave = saveText();
+      savedAt = lastSaved();
       showSaveLine(storedSave, !error);
       if (error) status.textContent = '浏览器不让本页存档:存档只留到关闭本页为止。';
       removeDependency('kf-save');

@@ -9,7 +9,7 @@ import { pathToFileURL } from 'node:url';
 
 import { gameGlyphs } from '../build/glyphs.mjs';
 import {
-  frames, launchBrowser, logIn, openGame, player, screen, serveSite, siteFolder, tap, trace, typeLine,
+  chord, frames, launchBrowser, logIn, openGame, player, screen, serveSite, siteFolder, tap, trace, typeLine,
   waitForPlayer, waitForText,
 } from './harness.mjs';
 import { CHAPTER1_PASSED, COMMANDS, DOOR_HINT, FRESH_CODE, LEVEL1_LINE, MENU, PROMPT, SAVED } from './texts.mjs';
@@ -74,12 +74,62 @@ test('a selection is copied with Ctrl+C and the game sees no key', async () => {
   assert.equal(await frameCount(page), before, 'the game drew a new screen');
   assert.ok(!(await screen(page)).includes(COMMANDS));
   assert.equal(await page.locator('#confirm-end[open]').count(), 0, 'the page asked to end the game');
+
+  // Shift+Tab leaves the game for the page's buttons, and is no game key.
+  await page.keyboard.press('Shift+Tab');
+  assert.ok(await page.evaluate(() => document.getElementById('toolbar').contains(document.activeElement)),
+    'Shift+Tab did not reach the page\'s buttons');
+  await page.waitForTimeout(200);
+  assert.equal(await frameCount(page), before, 'the game drew a new screen');
+  await context.close();
+});
+
+test('leaving the page asks first while progress is not saved', async () => {
+  const { context, page } = await openGame(browser, site.address);
+  await logIn(page, FRESH_CODE, '0');
+  await waitForText(page, MENU);
+  // The page's answer to the browser's question before it leaves.
+  const asked = () => page.evaluate(() => {
+    const leaving = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(leaving);
+    return leaving.defaultPrevented;
+  });
+  await saveInMenu(page, FRESH_CODE);
+  assert.equal(await asked(), false, 'asked after a save');
+  await tap(page, '1');
+  await waitForText(page, LEVEL1_LINE);
+  assert.equal(await asked(), true);
+  await tap(page, 'b');  // back to the menu
+  await waitForText(page, MENU);
+  await tap(page, '0');  // the same code saved again
+  await waitForText(page, SAVED + FRESH_CODE);
+  await page.waitForTimeout(200);
+  assert.equal(await asked(), false, 'asked after the same code was saved again');
+  await context.close();
+});
+
+test('the announcements speak of the page, not of the command line', async () => {
+  const { context, page } = await openGame(browser, site.address);
+  await logIn(page, FRESH_CODE, '0');
+  await waitForText(page, MENU);
+  await chord(page, 'z');
+  await waitForText(page, '网页版');
+  assert.ok(!(await screen(page)).includes('--help'), 'the page tells of the command line');
   await context.close();
 });
 
 test('pasting at the login, and the buttons that copy and type the save code', async () => {
   const { context, page } = await openGame(browser, site.address, clipboard);
   await waitForText(page, LOGIN);
+  // Backspace takes back the columns a character took: two for one outside
+  // the basic plane as for other wide ones, one for a narrow one.
+  const cursor = () => page.evaluate(() => window.kfCursor());
+  const atPrompt = await cursor();
+  await page.keyboard.insertText('\u{20000}x');
+  await page.waitForFunction((before) => window.kfCursor().column === before.column + 3, atPrompt);
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  await page.waitForFunction((before) => window.kfCursor().column === before.column, atPrompt, { timeout: 2000 });
   await page.evaluate((code) => navigator.clipboard.writeText(code), CHAPTER1_PASSED);
   await page.keyboard.press('Control+V');
   await page.keyboard.press('Enter');
