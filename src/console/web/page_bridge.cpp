@@ -72,7 +72,7 @@ int away_count() {
     return js_away_count();
 }
 
-WindowCells window_size() {
+WindowSize window_size() {
     const int packed = js_window_size();
     return {packed >> 16, packed & 0xFFFF};
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/window_size.h"
+
 namespace kf::web {
 
 // What the page hands over for a key: a packed key event, or one of these.
@@ -25,11 +27,7 @@ void sleep_ms(int milliseconds);
 int away_count();
 // The widget's size in cells (the page makes it smaller than the game's
 // largest frame only where that cannot fit the window at the smallest font).
-struct WindowCells {
-    int columns = 0;
-    int rows = 0;
-};
-WindowCells window_size();
+WindowSize window_size();
 // One typed line (with echo and line editing in the widget); false when the
 // game is to end.
 bool read_typed_line(std::string& line);
