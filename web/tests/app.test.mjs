@@ -187,6 +187,15 @@ test('opened from a file, the page reaches the login', async () => {
   await context.close();
 });
 
+test('a program file that does not load is named, with what to do', async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.route(/kingfisher\.[0-9a-f]+\.js$/, (route) => route.abort());
+  await page.goto(site.address);
+  await page.waitForFunction(() => /kingfisher\.[0-9a-f]+\.js 没能载入/.test(document.getElementById('loading').textContent));
+  await context.close();
+});
+
 const untilLogin = async (page, from) => {
   await waitForText(page, LOGIN, 20000);
   return performance.now() - from;
