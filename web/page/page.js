@@ -200,17 +200,17 @@
 
   // --- the page hidden and shown ------------------------------------------
   // While the page is hidden the game's sleeps do not end (the jet waits in
-  // the air); every key counts as let go. `awayCount` tells the game how
-  // often it was away.
+  // the air); every key counts as let go. The game asks how often the page
+  // was hidden, to know that the player was away.
   let pageHidden = document.hidden;
-  let awayCount = 0;
+  let timesHidden = 0;
   const sleepers = new Set();  // sleeps whose time is up, waiting for the page to show
 
   function onVisibilityChange() {
     pageHidden = document.hidden;
     if (pageHidden) {
       releaseAll();
-      ++awayCount;
+      ++timesHidden;
       return;
     }
     for (const wake of sleepers) wake();
@@ -466,7 +466,7 @@
       takeKeyEvent: () => (keyEvents.length ? keyEvents.shift() : -1),
       keyEventCame,
       sleep,
-      awayCount: () => awayCount,
+      timesHidden: () => timesHidden,
       windowSize: () => widget.cols * 65536 + widget.rows,
       typedLine,
       setTyping,

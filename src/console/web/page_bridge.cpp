@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace kf::web {
 namespace {
@@ -39,8 +40,8 @@ EM_ASYNC_JS(int, js_fetch_to_file, (const char* address, const char* file), {
 EM_ASYNC_JS(void, js_sleep, (int milliseconds), {
     await Module.page.sleep(milliseconds);
 });
-EM_JS(int, js_away_count, (), {
-    return Module.page.awayCount();
+EM_JS(int, js_times_hidden, (), {
+    return Module.page.timesHidden();
 });
 EM_JS(int, js_window_size, (), {
     return Module.page.windowSize();
@@ -68,8 +69,10 @@ void sleep_ms(int milliseconds) {
     js_sleep(milliseconds);
 }
 
-int away_count() {
-    return js_away_count();
+bool take_hidden() {
+    static int hidden_before = 0;  // how often the page had been hidden at the last ask
+    const int hidden = js_times_hidden();
+    return std::exchange(hidden_before, hidden) != hidden;
 }
 
 WindowSize window_size() {

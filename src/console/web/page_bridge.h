@@ -22,9 +22,9 @@ void wait_for_key_event(int limit_ms = -1);
 // Blocks the game, not the page; while the page is hidden the sleep goes on
 // until it shows again.
 void sleep_ms(int milliseconds);
-// How many times the page has been hidden since the game started: a change
-// means the player was away.
-int away_count();
+// True once after the page was hidden since the last ask: the player was
+// elsewhere.
+bool take_hidden();
 // The widget's size in cells (the page makes it smaller than the game's
 // largest frame only where that cannot fit the window at the smallest font).
 WindowSize window_size();
