@@ -467,6 +467,8 @@
       keyEventCame,
       sleep,
       timesHidden: () => timesHidden,
+      // The widget's size in cells, columns in the high half: fewer than the
+      // game's largest frame only where that cannot fit at the smallest font.
       windowSize: () => widget.cols * 65536 + widget.rows,
       typedLine,
       setTyping,

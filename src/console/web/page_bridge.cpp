@@ -43,9 +43,6 @@ EM_ASYNC_JS(void, js_sleep, (int milliseconds), {
 EM_JS(int, js_times_hidden, (), {
     return Module.page.timesHidden();
 });
-EM_JS(int, js_window_size, (), {
-    return Module.page.windowSize();
-});
 EM_JS(void, js_set_typing, (int typing), {
     Module.page.setTyping(typing !== 0);
 });
@@ -73,11 +70,6 @@ bool take_hidden() {
     static int hidden_before = 0;  // how often the page had been hidden at the last ask
     const int hidden = js_times_hidden();
     return std::exchange(hidden_before, hidden) != hidden;
-}
-
-WindowSize window_size() {
-    const int packed = js_window_size();
-    return {packed >> 16, packed & 0xFFFF};
 }
 
 bool read_typed_line(std::string& line) {

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/window_size.h"
-
 namespace kf::web {
 
 // What the page hands over for a key: a packed key event, or one of these.
@@ -25,9 +23,6 @@ void sleep_ms(int milliseconds);
 // True once after the page was hidden since the last ask: the player was
 // elsewhere.
 bool take_hidden();
-// The widget's size in cells (the page makes it smaller than the game's
-// largest frame only where that cannot fit the window at the smallest font).
-WindowSize window_size();
 // One typed line (with echo and line editing in the widget); false when the
 // game is to end.
 bool read_typed_line(std::string& line);
