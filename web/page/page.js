@@ -614,10 +614,13 @@
     widget.options.fontSize = smallestFont;
     let cols = frame.cols;
     let rows = frame.rows;
-    while (!screenFits(space) && (cols > 20 || rows > 5)) {
+    while (!screenFits(space)) {
       const shown = widget.element.querySelector('.xterm-screen').getBoundingClientRect();
-      if (shown.width > space.width) cols = Math.max(20, Math.floor(cols * space.width / shown.width));
-      if (shown.height > space.height) rows = Math.max(5, Math.floor(rows * space.height / shown.height));
+      const fewerCols = shown.width > space.width ? Math.max(20, Math.floor(cols * space.width / shown.width)) : cols;
+      const fewerRows = shown.height > space.height ? Math.max(5, Math.floor(rows * space.height / shown.height)) : rows;
+      if (fewerCols === cols && fewerRows === rows) return;  // as small as it goes
+      cols = fewerCols;
+      rows = fewerRows;
       widget.resize(cols, rows);
     }
   }

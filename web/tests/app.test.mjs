@@ -250,6 +250,17 @@ test('the game\'s largest frame fits the window without scrolling', async (t) =>
     await context.close();
   }
   t.diagnostic(`font sizes ${sizes.join(', ')}`);
+
+  // Too small for the frame at the smallest font: fewer cells, no scrolling.
+  const { context, page } = await openGame(browser, site.address, { viewport: { width: 320, height: 200 } });
+  await page.waitForFunction(() => document.querySelector('.xterm-screen'));
+  await page.waitForTimeout(300);
+  const small = await page.evaluate(() => {
+    const page = document.documentElement;
+    return { ...window.kfWidgetSize(), scrolls: page.scrollWidth > page.clientWidth || page.scrollHeight > page.clientHeight };
+  });
+  assert.ok(!small.scrolls && small.fontSize === 5 && (small.cols < 120 || small.rows < 30), JSON.stringify(small));
+  await context.close();
 });
 
 test('the page\'s font is loaded and holds every glyph of the game\'s texts', async () => {
