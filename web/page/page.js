@@ -491,9 +491,12 @@
   // --- one game per browser ------------------------------------------------
   // The tab that plays holds a lock of the browser's; another tab asks it to
   // let go (it stores the save, then stops) or, when it does not answer,
-  // takes the lock away, after which the old tab stores nothing more.
+  // takes the lock away, after which the old tab stores nothing more. A tab
+  // that hears the question late (it was frozen) stops without storing: the
+  // asker has taken the game by then, or is about to.
   const lockName = 'kingfisher-game';
   const letGoWaitMs = 3000;
+  const letGoAnswerMs = 2000;
   const channel = 'BroadcastChannel' in window ? new BroadcastChannel('kingfisher-game') : null;
   let letGo = null;
 
@@ -549,7 +552,7 @@
     }
     byId('elsewhere-text').textContent = '正在把游戏移到这里……';
     byId('play-here').disabled = true;
-    if (channel) channel.postMessage('let-go');
+    if (channel) channel.postMessage({ letGoAsked: Date.now() });
     const waiting = new AbortController();
     requestGame({ signal: waiting.signal });
     setTimeout(() => {
@@ -559,7 +562,11 @@
     }, letGoWaitMs);
   }
   byId('play-here').addEventListener('click', playHere);
-  if (channel) channel.onmessage = (message) => { if (message.data === 'let-go') stopForAnotherTab(false); };
+  if (channel) {
+    channel.onmessage = ({ data }) => {
+      if (typeof data?.letGoAsked === 'number') stopForAnotherTab(Date.now() - data.letGoAsked > letGoAnswerMs);
+    };
+  }
 
   function openGame() {
     if (!navigator.locks) {  // no way to tell other tabs of this browser apart

@@ -179,6 +179,33 @@ test('two pages of one profile: the second offers to play, takes the game, and t
   await context.close();
 });
 
+test('a page that does not answer loses the game to the newer one, and stops when it wakes', async () => {
+  const context = await browser.newContext();
+  const first = await context.newPage();
+  await first.goto(site.address + '?trace');
+  await logIn(first, CHAPTER1_PASSED, '0');
+  await waitForText(first, MENU);
+  await saveInMenu(first, CHAPTER1_PASSED);
+  // Frozen, the first page does not answer the second's question.
+  const firstSession = await context.newCDPSession(first);
+  await firstSession.send('Page.setWebLifecycleState', { state: 'frozen' });
+
+  const second = await context.newPage();
+  await second.goto(site.address + '?trace');
+  await second.click('#play-here');
+  await logIn(second, FRESH_CODE, '0');
+  await waitForText(second, MENU);
+  await saveInMenu(second, FRESH_CODE);
+
+  await firstSession.send('Page.setWebLifecycleState', { state: 'active' });
+  await first.waitForSelector('#elsewhere:not([hidden])');
+  await first.waitForTimeout(500);
+  await second.reload();
+  await waitForText(second, LOGIN);
+  assert.equal(await storedLine(second), '存档码:' + FRESH_CODE);
+  await context.close();
+});
+
 test('opened from a file, the page reaches the login', async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
