@@ -12,6 +12,7 @@
 #include "chapter2/chapter2.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
+#include "support/case_names.h"
 #include "support/fresh_game.h"
 
 namespace kf {
@@ -196,7 +197,7 @@ TEST_P(Flights, EndWhereTheRouteMeetsItsWallGateOrDoor) {
     EXPECT_EQ(term.shows(finale.substr(0, finale.find('\n'))), row.end == End::exit_reached);
 }
 
-INSTANTIATE_TEST_SUITE_P(Level8, Flights, testing::ValuesIn(flights));
+INSTANTIATE_TEST_SUITE_P(Level8, Flights, testing::ValuesIn(flights), test::PrintedName());
 
 TEST_F(Level8, FallsOneRowATickWithTheFlameBehindThePlayer) {
     fly("");
@@ -243,6 +244,10 @@ struct StartCase {
     std::string_view second_message;
 };
 
+void PrintTo(const StartCase& row, std::ostream* os) {
+    *os << "mode " << row.mode;
+}
+
 class StartModes : public Level8, public testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartModes, FirstFrameShowsTheFirstStageSecondTheStageOfTheStart) {
@@ -262,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Level8, StartModes,
                                          StartCase{7, 0, first_message},
                                          StartCase{1, 148, "这都能过去!!! 厉害啊!!!"},
                                          StartCase{2, 213, "250/2=?  上:125  下:135"},
-                                         StartCase{3, 248, "32*5+1=?  上:161  下:171"}));
+                                         StartCase{3, 248, "32*5+1=?  上:161  下:171"}),
+                         test::PrintedName());
 
 TEST_F(Level8, GatesThreeAndFourSwapWhileInView) {
     fly("WW........W..WWWW.W..W..W..W..W..", 2);
