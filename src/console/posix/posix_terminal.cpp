@@ -130,6 +130,7 @@ class PosixTerminal : public Terminal {
     bool reports_releases() override { return protocol_; }
 
     Clock::time_point now() override { return Clock::now(); }
+    bool was_away() override { return modes::take_resumed(); }
 
     void sleep_until(Clock::time_point deadline) override {
         flush();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "console/platform.h"
 #include "console/win32/spawn.h"
@@ -147,10 +148,23 @@ bool Win32Terminal::read_console_event(std::optional<Millis> limit) {
     INPUT_RECORD event{};
     DWORD got = 0;
     if (!ReadConsoleInputW(input_, &event, 1, &got)) throw GameEnd{0};
+    if (got == 1 && event.EventType == FOCUS_EVENT && !event.Event.FocusEvent.bSetFocus) {
+        focus_lost_ = true;
+    }
     if (got == 1 && !held_when_forgotten_.repeats(event)) {
         feed_console_event(presses_, event, Clock::now());
     }
     return true;
+}
+
+// The events that came meanwhile are read now: a screen that polls keys
+// reads none itself.
+bool Win32Terminal::was_away() {
+    if (saved_.input_is_console()) {
+        while (read_console_event(Millis(0))) {
+        }
+    }
+    return std::exchange(focus_lost_, false);
 }
 
 void Win32Terminal::wait_piped_key() {
