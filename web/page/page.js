@@ -139,6 +139,9 @@
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) releaseAll();
+    // The game holds a flight on its frame once the page was hidden.
+    const report = window.Module && window.Module._kf_page_visibility;
+    if (report) report(document.hidden ? 0 : 1);
   });
   // On key screens the widget ignores keys; while a line is typed it edits it.
   widget.attachCustomKeyEventHandler(() => typing && !gameOver);
