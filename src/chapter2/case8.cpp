@@ -170,6 +170,11 @@ constexpr std::string_view exit_text =
 constexpr std::string_view closing = "按任意键返回首页";
 constexpr std::string_view finale = "恭喜通关v1.1.1的全部内容!\n更多内容敬请期待!";
 
+// Under the first frame's pipe on a terminal that cannot tell when W is let
+// go, where the flight has to guess how long it is held.
+constexpr std::string_view no_releases_hint =
+    "这个终端报告不了松开的按键,支持kitty键盘协议的终端、Windows控制台和网页版都可以";
+
 constexpr Millis tick{50};
 constexpr int start_row = 6;
 constexpr int rise_step = -2;
@@ -284,6 +289,7 @@ void draw_heading(Terminal& console, const Flight& flight) {
 // such key. True when it waited.
 bool waits_for_player(Terminal& console, bool first_frame) {
     if (first_frame) {
+        if (!console.reports_releases()) say(console, 0x8, no_releases_hint);
         pause(console);
     } else if (console.was_away()) {
         console.forget_presses();

@@ -216,6 +216,35 @@ TEST_F(Level8, FallsOneRowATickWithTheFlameBehindThePlayer) {
     EXPECT_EQ(all[0].glyph(1, 0), wall);
 }
 
+// A terminal that reports no key releases is told so under the first
+// frame's pipe, in one line; the frame's own rows are those of any terminal.
+TEST_F(Level8, FirstFrameSaysUnderThePipeWhenTheTerminalReportsNoReleases) {
+    const std::string hint =
+        "这个终端报告不了松开的按键,支持kitty键盘协议的终端、Windows控制台和网页版都可以";
+    const int under_pipe = view_top + 15;
+    fly("");
+    const std::vector<Frame> exact = frames();
+    ASSERT_GE(exact.size(), 2U);
+    EXPECT_EQ(test::lines_of(exact[0].rows).size(), static_cast<std::size_t>(under_pipe));
+
+    test::FreshGame other;
+    other.term.keep_screens();
+    other.term.without_releases();
+    other.term.press(route_press("")).press("X");
+    case8(other.term);
+    std::vector<Frame> guessed;
+    for (const test::KeptScreen& kept : other.term.kept_screens()) {
+        if (std::optional<Frame> frame = frame_of(kept)) guessed.push_back(*frame);
+    }
+    ASSERT_GE(guessed.size(), 2U);
+    const std::vector<std::string> first = test::lines_of(guessed[0].rows);
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(under_pipe + 1));
+    EXPECT_EQ(first[static_cast<std::size_t>(under_pipe)], hint);
+    EXPECT_EQ(std::vector(first.begin(), first.end() - 1), test::lines_of(exact[0].rows));
+    // Said once: the frames of the flight show the pipe alone.
+    EXPECT_EQ(test::lines_of(guessed[1].rows).size(), static_cast<std::size_t>(under_pipe));
+}
+
 TEST_F(Level8, AboveTheMapThePlayerIsNotDrawnAndCrashes) {
     fly("WW.WW");
     EXPECT_EQ(frame_at(4).player_row, 1);
