@@ -45,6 +45,7 @@ class Win32Terminal : public Terminal {
 
   private:
     void flush();
+    void open_tally();
     void report_tally() const;
     void wait_console_key();
     void wait_piped_key();
@@ -67,6 +68,7 @@ class Win32Terminal : public Terminal {
     ByteKeys piped_key_;  // the last key of input that is no console
     HeldWhenForgotten held_when_forgotten_;
     bool com_ready_ = false;
+    HANDLE tally_file_ = INVALID_HANDLE_VALUE;
 };
 
 }  // namespace kf::win32
