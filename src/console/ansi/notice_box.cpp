@@ -2,6 +2,7 @@
 
 #include <sys/ioctl.h>
 
+#include "console/ansi/palette.h"
 #include "console/notice_layout.h"
 
 namespace kf::posix {
@@ -14,11 +15,11 @@ std::string move_to(int row, int column) {
 }  // namespace
 
 std::string notice_box(std::string_view text, std::string_view caption, WindowSize window) {
-    std::string box = "\x1b[0m\x1b[97m";
+    std::string box = std::string(console_colours) + "\x1b[97m";
     for (const PlacedLine& line : notice_box_lines(text, caption, window)) {
         box += move_to(line.row, line.column) + line.text;
     }
-    return box + "\x1b[0m";
+    return box + std::string(console_colours);
 }
 
 std::string size_notice(WindowSize needed, WindowSize window) {

@@ -37,7 +37,7 @@ Win32Terminal::Win32Terminal(HANDLE input, HANDLE output)
       window_(GetConsoleWindow()),
       saved_(input, output),
       view_(saved_.screen(), saved_.measuring_screen()),
-      presses_(chord_window_setting()) {
+      keys_(chord_window_setting()) {
     // Neither virtual-terminal input nor line editing: key events come as
     // keys, and Ctrl+C stays the interrupt it is. Changes of the window's
     // size come as events too.
@@ -103,7 +103,7 @@ void Win32Terminal::report_tally() const {
 
 void Win32Terminal::wait_key() {
     flush();
-    presses_.forget();
+    keys_.end_turn();
     if (saved_.input_is_console()) {
         wait_console_key();
     } else {
@@ -114,8 +114,8 @@ void Win32Terminal::wait_key() {
 // The wait ends at a key-down; keys pressed with it join its turn while the
 // chord window is open, and a release closes the window early.
 void Win32Terminal::wait_console_key() {
-    while (!presses_.take_turn()) read_console_event(std::nullopt);
-    while (const auto closes = presses_.open_until(Clock::now())) {
+    while (!keys_.take_turn()) read_console_event(std::nullopt);
+    while (const auto closes = keys_.chord_open_until(Clock::now())) {
         read_console_event(std::chrono::ceil<Millis>(*closes - Clock::now()));
     }
 }
@@ -131,10 +131,14 @@ bool Win32Terminal::read_console_event(std::optional<Millis> limit) {
         ConsoleState::Writing writing;
         view_.redraw();
     }
-    if (got == 1 && !held_when_forgotten_.repeats(event)) {
-        feed_console_event(presses_, event, Clock::now());
-    }
+    if (got == 1) feed_console_event(keys_, event, Clock::now());
     return true;
+}
+
+void Win32Terminal::read_waiting_events() {
+    if (!saved_.input_is_console()) return;
+    while (read_console_event(Millis(0))) {
+    }
 }
 
 void Win32Terminal::wait_piped_key() {
@@ -147,31 +151,38 @@ void Win32Terminal::wait_piped_key() {
     piped_key_ = keys_for_byte(*byte);
 }
 
+namespace {
+
+bool down_now(int virtual_key) {
+    return (static_cast<unsigned short>(GetAsyncKeyState(virtual_key)) & 0x8000U) != 0;
+}
+
+}  // namespace
+
+// The live keyboard state knows keys held since before the game started; the
+// console's key events tell the rest, a tap between two looks included.
 bool Win32Terminal::key_down(int virtual_key) {
-    if ((static_cast<unsigned short>(GetAsyncKeyState(virtual_key)) & 0x8000U) != 0) return true;
-    if (presses_.pressed(virtual_key)) return true;
+    read_waiting_events();
+    if (down_now(virtual_key) || keys_.is_down(virtual_key)) return true;
     if (saved_.input_is_console() || piped_key_.key == 0) return false;
     return virtual_key == piped_key_.key || (piped_key_.ctrl && virtual_key == vk::control);
 }
 
-// A console drops the key events it holds, and the keys held now end no
-// wait until they are let go. Input that is no console is a script of keys,
-// none of them made while the game polled: it stays.
+// The key events the console holds are read first, so that they are
+// forgotten too; the keys held now end no wait until they are let go. Input
+// that is no console is a script of keys, none of them made while the game
+// polled: it stays.
 void Win32Terminal::forget_presses() {
     if (!saved_.input_is_console()) return;
-    FlushConsoleInputBuffer(input_);
-    presses_.drop_presses();
+    read_waiting_events();
     std::bitset<256> held;
-    for (int code = 1; code < 256; ++code) {
-        held[static_cast<std::size_t>(code)] =
-            (static_cast<unsigned short>(GetAsyncKeyState(code)) & 0x8000U) != 0;
-    }
-    held_when_forgotten_.remember(held);
+    for (int code = 1; code < 256; ++code) held[static_cast<std::size_t>(code)] = down_now(code);
+    keys_.forget_presses(held);
 }
 
 void Win32Terminal::sleep_until(Clock::time_point deadline) {
     flush();
-    presses_.forget();
+    keys_.end_turn();
     for (Clock::time_point at = Clock::now(); at < deadline; at = Clock::now()) {
         const auto left = std::chrono::ceil<Millis>(deadline - at).count();
         Sleep(static_cast<DWORD>(std::min<long long>(left, INFINITE - 1)));

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/press_queue.h"
+#include "console/exact_keys.h"
 #include "console/terminal.h"
 #include "console/win32/console_state.h"
 #include "console/win32/console_view.h"
@@ -52,7 +52,8 @@ class Win32Terminal : public Terminal {
     // Reads one console input event into the presses, waiting at most
     // `limit` for it (nullopt: as long as it takes); false when none came.
     bool read_console_event(std::optional<Millis> limit);
-    void read_more();  // feeds the line reader, or ends it
+    void read_waiting_events();  // what the console holds, without waiting
+    void read_more();            // feeds the line reader, or ends it
     void set_input_mode(DWORD mode);
 
     HANDLE input_;
@@ -64,9 +65,8 @@ class Win32Terminal : public Terminal {
     Frame frame_;
     ConsoleView view_;
     LineReader typed_;
-    PressQueue presses_;  // console key events, taken a turn at a time
+    ExactKeys keys_;      // from the console's key events
     ByteKeys piped_key_;  // the last key of input that is no console
-    HeldWhenForgotten held_when_forgotten_;
     bool com_ready_ = false;
     HANDLE tally_file_ = INVALID_HANDLE_VALUE;
 };
