@@ -47,6 +47,7 @@ class Win32Terminal : public Terminal {
 
   private:
     void flush();
+    void open_tally();
     void report_tally() const;
     void wait_console_key();
     void wait_piped_key();
@@ -70,6 +71,7 @@ class Win32Terminal : public Terminal {
     ByteKeys piped_key_;  // the last key of input that is no console
     bool focus_lost_ = false;  // since was_away last asked
     bool com_ready_ = false;
+    HANDLE tally_file_ = INVALID_HANDLE_VALUE;
 };
 
 }  // namespace kf::win32
