@@ -36,7 +36,11 @@ std::string framed(std::string_view text, int inner, bool right_aligned) {
 std::string notice_box(std::string_view text, std::string_view caption, WindowSize window) {
     constexpr std::string_view button = "[ OK ]";
     const int inner = std::max({columns_of(text), columns_of(caption), columns_of(button)});
-    const std::string rule = "+" + std::string(static_cast<std::size_t>(inner + 2), '-') + "+";
+    // The dashes with a plus at each end, made in place: g++ 12 sees a false
+    // overlap (-Wrestrict) when a literal is added to a temporary here.
+    std::string rule(static_cast<std::size_t>(inner + 4), '-');
+    rule.front() = '+';
+    rule.back() = '+';
     const std::vector<std::string> lines{rule,
                                          framed(caption, inner, false),
                                          rule,
