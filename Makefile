@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # tests under wine (skipped, saying so, without mingw-w64 or wine).
 WINE_TESTS ?= yes
 
-.PHONY: play test bench build asan clean package fuzz install uninstall dist
+.PHONY: play test bench build asan clean package fuzz install uninstall dist web web-play web-test
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -22,7 +22,9 @@ play: $(BUILD)/CMakeCache.txt
 test: build
 	JOBS=$(JOBS) tests/run_all.sh $(BUILD) $(WINE_TESTS)
 
-# The sanitizer build uses clang, so that CI builds the code with both compilers.
+# The sanitizer build uses clang, so that CI builds the code with both
+# compilers; it repeats the native suite only.
+asan: export WEB_TESTS = no
 asan:
 	$(MAKE) test BUILD=build-asan WINE_TESTS=no \
 	  CMAKE_FLAGS="-DKF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++"
@@ -93,7 +95,6 @@ WEB_PORT ?= 8000
 # Empty: the feed and the download page lie on the site that serves the page.
 WEB_SITE_BASE ?=
 WEB_ENV = NODE_PATH=/usr/share/nodejs
-.PHONY: web web-play web-test
 
 web/node_modules/.package-lock.json: web/package-lock.json
 	cd web && npm ci --no-audit --no-fund
@@ -110,6 +111,3 @@ web-play: web
 # The page in headless chromium (also part of `make test`; WEB_TESTS=no skips it).
 web-test: web
 	cd web && KF_WEB_SITE=$(abspath $(WEB)) npm test --silent
-
-# The sanitizer run repeats the native suite only.
-asan: export WEB_TESTS = no

@@ -127,7 +127,7 @@ constexpr std::array<Message, 10> stage_messages{{
 constexpr Message hard_stage7{"10%+58/29+0.3=?  上:2.3  下:2.4", 0x9};
 
 Message stage_message(int stage) {
-    if (stage == 7 && hard_mode()) return hard_stage7;
+    if (stage == 7 && difficulty() == Difficulty::hard) return hard_stage7;
     return stage_messages[static_cast<std::size_t>(stage - 1)];
 }
 
@@ -242,7 +242,9 @@ Shown place_shown(const Flight& flight, Pos at) {
         {code::easy_door, "门", 0x9},
     }};
     const int cell = flight.pipe.at(at).value_or(code::empty);
-    if (cell == code::easy_door && !easy_mode()) return look_of(looks, code::empty);
+    if (cell == code::easy_door && difficulty() != Difficulty::easy) {
+        return look_of(looks, code::empty);
+    }
     return look_of(looks, cell);
 }
 
@@ -259,7 +261,7 @@ Result cell_test(const Flight& flight) {
     const int stage = flight.stage;
     if (cell == code::wall) return Result::crashed;
     if (cell == code::exit_door) return Result::exit_reached;
-    if (cell == code::easy_door && easy_mode()) return Result::exit_reached;
+    if (cell == code::easy_door && difficulty() == Difficulty::easy) return Result::exit_reached;
     if (cell == code::lower && (stage == 6 || stage == 8 || stage == 9)) {
         return Result::wrong_answer;
     }

@@ -34,7 +34,7 @@ void expect_menu_stays(const ScriptedTerminal& console, const test::FreshFolder&
 
 class Menu : public ::testing::Test, protected test::FreshGame {
   protected:
-    void pass() { menu_pass(term, term); }
+    void pass() { menu_pass(term); }
 };
 
 TEST_F(Menu, ChapterLinesFollowTheProgress) {
@@ -88,7 +88,7 @@ TEST_F(Menu, ChapterLinesFollowTheProgress) {
         console.press("");
         cs[1] = c.chapter1;
         cs[2] = c.chapter2;
-        menu_pass(console, console);
+        menu_pass(console);
         for (const auto& [text, attribute] : c.shown) {
             EXPECT_EQ(console.attribute_of(text), attribute) << text;
         }
@@ -161,7 +161,7 @@ TEST_F(Menu, KeysThatOpenNothingLeaveTheMenuAsItWas) {
         cs[1] = 6;
         ScriptedTerminal console;
         console.press(test::Press{keys, {}});
-        menu_pass(console, console);
+        menu_pass(console);
         expect_menu_stays(console, folder);
     }
 }
@@ -183,7 +183,7 @@ TEST_F(Menu, ScreenKeysClearTheMenuAndOpenTheirScreen) {
         console.press(c.keys);
         // A screen may go on waiting for keys or typed lines the script has not got.
         try {
-            menu_pass(console, console);
+            menu_pass(console);
         } catch (const test::ScriptExhausted&) {
         } catch (const GameEnd&) {
         }
@@ -233,7 +233,7 @@ TEST_F(Menu, ShopOpensAfterTheAchievementsOnlyIfSIsStillHeld) {
     ScriptedTerminal held;
     held.press("9S").press("S");
     try {
-        menu_pass(held, held);
+        menu_pass(held);
     } catch (const test::ScriptExhausted&) {
     }
     EXPECT_NE(held.output().find(achievements_title), std::string::npos);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
-#include "support/chapter1_fixture.h"
 #include "level/reward.h"
 #include "shell/state.h"
+#include "support/chapter1_fixture.h"
 
 namespace kf {
 namespace {
@@ -109,11 +109,8 @@ TEST_P(Level5Way, EndsWithItsTextAndPaysAsItsEndingSays) {
             expect_unpaid(40, 4);
             break;
         case End::gun:
-            EXPECT_EQ(term.attribute_of(reward), 0x6);
-            EXPECT_EQ(coin, 50);
-            EXPECT_EQ(cs[1], 4);
+            expect_paid(50, 4, std::nullopt);
             EXPECT_EQ(ac[2], 1);
-            EXPECT_EQ(saved(), std::nullopt);
             // The coins and achievement 3 go with the next save code.
             EXPECT_EQ(progress_code(), "Fd400");
             EXPECT_EQ(one_second_waits(), 2);
@@ -414,9 +411,7 @@ TEST_F(Level5, GunEndingPaysOnEveryPlay) {
     c[2] = 1;
     ASSERT_TRUE(play(case5, above_the_wake_cells + "S" + shot_from_above + "."));
     EXPECT_TRUE(typed(gun_text));
-    EXPECT_EQ(coin, 60);
-    EXPECT_EQ(cs[1], 5);
-    EXPECT_EQ(saved(), std::nullopt);
+    expect_paid(60, 5, std::nullopt);
 }
 
 TEST_F(Level5, AGunOwnerIsToldToFightTheMonster) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
-#include "support/chapter1_fixture.h"
 #include "shell/state.h"
+#include "support/chapter1_fixture.h"
 
 namespace kf {
 namespace {
@@ -46,7 +46,6 @@ constexpr std::string_view win_text =
     "敬请期待:[第二章节:管道追踪]";
 constexpr std::string_view back_to_menu = "按任意键返回首页";
 constexpr std::string_view go_on = "按任意键继续游戏";
-constexpr std::string_view reward = "恭喜获得:[金币]x20";
 
 // The texts that end a fail, with the empty line before the closing prompt.
 const std::string punished_ending = std::string(punishment_text) + "  " + std::string(back_to_menu);
@@ -116,13 +115,9 @@ TEST_P(Level7Way, EndsWithItsTextAndOnlyTheOverflowWinPays) {
     EXPECT_TRUE(typed(std::string(intro) + "  " + std::string(intro_prompt)));
     EXPECT_TRUE(typed(way.ending));
     if (way.won) {
-        EXPECT_EQ(term.attribute_of(reward), 0x6);
-        EXPECT_EQ(coin, 80);
-        EXPECT_EQ(cs[1], 7);
-        EXPECT_EQ(saved(), "Ig010");
+        expect_paid(80, 7, "Ig010", 20);
     } else {
         expect_unpaid(60, 6);
-        EXPECT_FALSE(term.shows(reward));
     }
 }
 

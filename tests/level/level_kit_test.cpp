@@ -1,13 +1,13 @@
-#include "chapter1/chapter1_level.h"
-
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "chapter1/chapter1_level.h"
+#include "level/level_title.h"
+#include "shell/state.h"
 #include "support/chapter1_fixture.h"
 #include "ui/ops.h"
-#include "shell/state.h"
 
 namespace kf {
 namespace {
@@ -195,6 +195,17 @@ TEST_P(IntroStory, IsToldOnlyBeforeTheFirstWinWithStoriesOn) {
     EXPECT_EQ(term.clears(), 1);
     EXPECT_EQ(term.shows("intro"), row.shown);
     EXPECT_EQ(term.presses_left(), row.shown ? 0U : 1U);
+}
+
+TEST_F(TurnPieces, CtrlZTappedDuringTheLevelTitleCutsTheIntroStory) {
+    cs[1] = 1;
+    c[2] = 0;
+    term.press("", {{Millis(1000), test::Keys::of("^Z")}, {Millis(1005), test::Keys{}}});
+    pause(term);
+    level_title(term, "name", {"easy", "normal", "hard"});
+    intro_story(term, 2, "intro", IntroPrompt::none);
+    EXPECT_TRUE(term.shows("i"));
+    EXPECT_FALSE(term.shows("in")) << "one step, then the tap of the title's sleep cut it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, IntroStory,

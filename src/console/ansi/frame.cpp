@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "console/ansi/palette.h"
 #include "console/ansi/screen_diff.h"
 #include "console/whole_file.h"
 
@@ -119,7 +120,7 @@ void Frame::write_now(std::string_view bytes) {
 }
 
 std::string Frame::whole_screen() const {
-    std::string out = "\x1b[0m";
+    std::string out(console_colours);
     out += clear_screen;
     out += attribute_at_clear_;
     out += screen_;
@@ -129,7 +130,7 @@ std::string Frame::whole_screen() const {
 }
 
 std::string Frame::size_notice_screen(const WindowSize& needed, const WindowSize& window) {
-    std::string out = "\x1b[0m";
+    std::string out(console_colours);
     out += clear_screen;
     out += encode(size_notice(needed, window));
     // Later output takes the terminal as the game left it.
@@ -188,7 +189,9 @@ void Frame::flush(bool whole) {
     if (synchronized_) out += begin_synchronized;
     out += body;
     if (synchronized_) out += end_synchronized;
+    if (in_marks_ && synchronized_) *in_marks_ = 1;
     write_all(output_, out);
+    if (in_marks_) *in_marks_ = 0;
 }
 
 }  // namespace kf::posix

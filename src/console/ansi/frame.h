@@ -9,6 +9,7 @@
 // model knows is sent as the cells that changed.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 
 #include "console/ansi/encoding.h"
 #include "console/ansi/notice_box.h"
+#include "console/ansi/palette.h"
 #include "console/ansi/screen_model.h"
 
 namespace kf::posix {
@@ -52,6 +54,10 @@ class Frame {
     // Writes bytes at once, outside the frame and the screen record.
     void write_now(std::string_view bytes);
 
+    // A flag set while a frame is written in the synchronized-output marks,
+    // for a way out that may cut the write short.
+    void mark_writes(volatile std::sig_atomic_t* in_marks) { in_marks_ = in_marks; }
+
     // Something other than the game may have written to the terminal (a
     // program it started): the next frame is written whole.
     void screen_unknown() { shown_.reset(); }
@@ -77,19 +83,21 @@ class Frame {
     int output_;
     std::unique_ptr<Recoder> recoder_;
     bool synchronized_;
+    volatile std::sig_atomic_t* in_marks_ = nullptr;
     std::string pending_;
     std::string screen_;  // bytes since the last clear
     std::string attribute_at_clear_;
-    std::string attribute_;  // the colour sequence in force, "" for the terminal's own
+    std::string attribute_;  // the colour sequence in force, "" for the console's own
     bool screen_kept_ = true;
     bool cursor_visible_ = true;
 
     SizeSource window_;
     bool differences_ = false;
-    std::vector<std::string> colours_{""};  // colour sequences by attribute index
-    ScreenModel next_;                      // the screen the output since the last clear makes
-    std::optional<ScreenModel> shown_;      // the screen the terminal shows, when known
-    WindowSize shown_window_;               // the window it was laid out on
+    // Colour sequences by attribute index; 0 is the console's own colours.
+    std::vector<std::string> colours_{std::string(console_colours)};
+    ScreenModel next_;                  // the screen the output since the last clear makes
+    std::optional<ScreenModel> shown_;  // the screen the terminal shows, when known
+    WindowSize shown_window_;           // the window it was laid out on
     bool cleared_since_flush_ = false;
     // The size the frame needs, as laid out when it was first written after
     // its clear; text added to it later scrolls as on any console.

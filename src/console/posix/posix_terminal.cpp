@@ -4,21 +4,24 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <bitset>
 #include <cerrno>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "console/platform.h"
 #include "console/ansi/encoding.h"
 #include "console/ansi/frame.h"
-#include "console/posix/input_reader.h"
 #include "console/ansi/key_model.h"
-#include "console/posix/keyboard_protocol.h"
-#include "console/posix/modes.h"
 #include "console/ansi/notice_box.h"
 #include "console/ansi/palette.h"
+#include "console/platform.h"
+#include "console/posix/input_reader.h"
+#include "console/posix/keyboard_protocol.h"
+#include "console/posix/line_input.h"
+#include "console/posix/modes.h"
 #include "console/posix/spawn.h"
+#include "console/posix/x11_keys.h"
 #include "console/press_queue.h"
 #include "console/text.h"
 
@@ -27,8 +30,13 @@ namespace {
 
 using namespace posix;
 
-constexpr Millis probe_limit{200};
+// Long enough for a terminal that has just started with the game as its
+// command; a terminal that answers nothing at all waits this once.
+constexpr Millis probe_limit{2000};
 constexpr Millis fetch_limit{5000};
+// A turn tests several keys within microseconds: one question to the X
+// server serves them all.
+constexpr Millis server_answer_kept{1};
 
 // Key screens: no echo, no line editing, no signal keys, no flow control, so
 // that Ctrl+Z, Ctrl+S, Ctrl+D and Ctrl+C come to the game as bytes.
@@ -71,8 +79,12 @@ class PosixTerminal : public Terminal {
         }
         if (tty_out_) {
             modes::push(modes::Change::of_bytes("\x1b[?1049h", "\x1b[?1049l"));
-            // CAN ends a sequence a signal cut short; then colours and cursor.
-            modes::push(modes::Change::of_bytes("", "\x18\x1b[?2026l\x1b[0m\x1b[?25h"));
+            // The console's colours on a screen cleared in them; on the way
+            // out CAN ends a sequence a signal cut short, then the
+            // terminal's own colours and the cursor.
+            const std::string console_start = std::string(console_colours) + "\x1b[H\x1b[2J";
+            modes::push(modes::Change::of_bytes(console_start, "\x18\x1b[0m\x1b[?25h"));
+            frame_.mark_writes(modes::frame_in_marks());
         }
         if (have_modes_ && tty_out_) {
             protocol_ = probe_keyboard_protocol(frame_, reader_, events_, probe_limit);
@@ -82,6 +94,7 @@ class PosixTerminal : public Terminal {
                                differences_wanted());
         }
         key_modes_ = have_modes_ && tty_out_;
+        if (key_modes_ && !protocol_) x11_ = X11Keys::from_environment();
         if (key_modes_) push_key_modes();
         model_ = KeyModel(protocol_, chord_window_setting());
     }
@@ -115,9 +128,15 @@ class PosixTerminal : public Terminal {
         }
     }
 
+    // Where the X server tells the keys held, a key is down while it is
+    // held there, and also for the tests that the key model counts its
+    // press in (a tap quicker than the game's look).
     bool key_down(int virtual_key) override {
         read_waiting_input();
-        return model_.is_down(virtual_key, Clock::now());
+        const bool pressed = model_.is_down(virtual_key, Clock::now());
+        const std::optional<std::bitset<256>> held = server_held();
+        return pressed || (held && virtual_key >= 0 && virtual_key < 256 &&
+                           (*held)[static_cast<std::size_t>(virtual_key)]);
     }
 
     // What the terminal has sent so far is read first, so that it is
@@ -127,7 +146,7 @@ class PosixTerminal : public Terminal {
         model_.forget_presses();
     }
 
-    bool reports_releases() override { return protocol_; }
+    bool reports_releases() override { return protocol_ || x11_ != nullptr; }
 
     Clock::time_point now() override { return Clock::now(); }
 
@@ -152,7 +171,7 @@ class PosixTerminal : public Terminal {
         flush();
         if (key_modes_) modes::pop();
         if (have_modes_) modes::push(modes::Change::of_modes(&line_, &raw_, false));
-        std::optional<std::string> line = read_raw_line();
+        std::optional<std::string> line = typed_.read_line();
         if (have_modes_) modes::pop();
         if (key_modes_) push_key_modes();
         if (!line) return std::nullopt;
@@ -194,13 +213,24 @@ class PosixTerminal : public Terminal {
     // input needs neither: the keypad types digits there.
     void push_key_modes() {
         if (protocol_) {
-            modes::push(modes::Change::of_bytes(push_keyboard_flags, pop_keyboard_flags));
+            modes::push(modes::Change::of_fenced_bytes(push_keyboard_flags, pop_keyboard_flags));
         } else {
             modes::push(modes::Change::of_bytes("\x1b=", "\x1b>"));
         }
     }
 
     void flush() { frame_.flush(modes::take_redraw_request()); }
+
+    // The server's held keys, asked once for the tests of one moment.
+    std::optional<std::bitset<256>> server_held() {
+        if (!x11_) return std::nullopt;
+        const Clock::time_point now = Clock::now();
+        if (!server_asked_at_ || now - *server_asked_at_ > server_answer_kept) {
+            server_held_ = x11_->held();
+            server_asked_at_ = now;
+        }
+        return server_held_;
+    }
 
     // Keys pressed with the one that ended a wait join its turn while the
     // chord window is open; a release closes it early.
@@ -255,28 +285,6 @@ class PosixTerminal : public Terminal {
         events_.clear();
     }
 
-    // One line as the terminal's line discipline hands it over, without its
-    // line end; what was typed before the input ended counts as a line.
-    std::optional<std::string> read_raw_line() {
-        for (;;) {
-            const std::size_t end = typed_.find('\n');
-            if (end != std::string::npos) {
-                std::string line = typed_.substr(0, end);
-                typed_.erase(0, end + 1);
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                return line;
-            }
-            char buffer[1024];
-            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                if (typed_.empty()) return std::nullopt;
-                return std::exchange(typed_, std::string());
-            }
-            typed_.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-
     bool tty_in_;
     bool tty_out_;
     std::optional<std::string> code_page_;
@@ -284,13 +292,16 @@ class PosixTerminal : public Terminal {
     InputReader reader_;
     KeyModel model_;
     std::vector<InputEvent> events_;  // read, not yet given to the key model
-    std::string typed_;               // typed text after the line read last
+    LineInput typed_{STDIN_FILENO};
     termios saved_{};
     termios raw_{};
     termios line_{};
     bool have_modes_ = false;
     bool protocol_ = false;
-    bool key_modes_ = false;  // the top of the undo stack is the key screens' mode
+    bool key_modes_ = false;        // the top of the undo stack is the key screens' mode
+    std::unique_ptr<X11Keys> x11_;  // held keys from the X server, where it tells them
+    std::optional<std::bitset<256>> server_held_;
+    std::optional<Clock::time_point> server_asked_at_;
 };
 
 }  // namespace

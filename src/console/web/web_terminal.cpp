@@ -2,13 +2,12 @@
 // terminal widget. The page reports every key's press and release, so the
 // held set is exact; waits block the game (through asyncify) while the page
 // goes on running.
-#include <deque>
 #include <string>
+#include <vector>
 
-#include "console/platform.h"
-#include "console/ansi/key_model.h"
 #include "console/ansi/palette.h"
-#include "console/press_queue.h"
+#include "console/exact_keys.h"
+#include "console/platform.h"
 #include "console/web/page_bridge.h"
 #include "console/web/page_keys.h"
 
@@ -19,7 +18,7 @@ constexpr int interrupted_status = 130;  // as a terminal's Ctrl+C ends the game
 
 class WebTerminal : public Terminal {
   public:
-    WebTerminal() : model_(true, chord_window) {}
+    WebTerminal() : keys_(chord_window) {}
     ~WebTerminal() override { flush(); }
 
     WebTerminal(const WebTerminal&) = delete;
@@ -31,15 +30,15 @@ class WebTerminal : public Terminal {
     void show_cursor(bool visible) override { frame_ += visible ? "\x1b[?25h" : "\x1b[?25l"; }
 
     // A key wait ends at a press, and the keys pressed within the chord
-    // window after it join its turn (the key model keeps the window, as for
-    // every terminal that reports releases); a key released before the
+    // window after it join its turn (the exact key model keeps the window, as
+    // for every terminal that reports releases); a key released before the
     // turn's tests still counts for them.
     void wait_key() override {
         start_blocking();
         for (;;) {
             collect();
-            feed_all(false);
-            if (model_.take_press(Clock::now())) {
+            feed_all();
+            if (keys_.take_turn()) {
                 wait_for_chord();
                 return;
             }
@@ -49,14 +48,14 @@ class WebTerminal : public Terminal {
 
     bool key_down(int virtual_key) override {
         collect();
-        feed_all(true);
-        return model_.is_down(virtual_key, Clock::now());
+        feed_all();
+        return keys_.is_down(virtual_key);
     }
 
     void forget_presses() override {
         collect();
-        feed_all(true);
-        model_.forget_presses();
+        feed_all();
+        keys_.forget_presses();
     }
 
     bool reports_releases() override { return true; }
@@ -107,7 +106,7 @@ class WebTerminal : public Terminal {
     // no more.
     void start_blocking() {
         flush();
-        model_.end_turn();
+        keys_.end_turn();
     }
 
     void flush() {
@@ -124,23 +123,20 @@ class WebTerminal : public Terminal {
         }
     }
 
-    void feed_next(bool polling) {
-        model_.feed(pending_.front(), Clock::now(), polling);
-        pending_.pop_front();
-    }
-
-    void feed_all(bool polling) {
-        while (!pending_.empty()) feed_next(polling);
+    void feed_all() {
+        const Clock::time_point now = Clock::now();
+        for (const KeyEvent& key : pending_) keys_.feed(key, now);
+        pending_.clear();
     }
 
     // Keys pressed with the one that ended a wait join its turn while the
     // chord window is open; a release closes it early.
     void wait_for_chord() {
-        while (const auto closes = model_.chord_open_until(Clock::now())) {
+        while (const auto closes = keys_.chord_open_until(Clock::now())) {
             web::wait_for_key_event(
                 static_cast<int>(std::chrono::ceil<Millis>(*closes - Clock::now()).count()));
             collect();
-            feed_all(false);
+            feed_all();
         }
     }
 
@@ -148,14 +144,13 @@ class WebTerminal : public Terminal {
     // key waits after it; the held set stays as the keys are.
     void drop_presses() {
         collect();
-        feed_all(false);
-        while (model_.take_press(Clock::now())) {
-        }
+        feed_all();
+        keys_.drop_presses();
     }
 
     std::string frame_;  // written since the game last blocked
-    posix::KeyModel model_;
-    std::deque<posix::KeyEvent> pending_;  // taken from the page, not yet given to the key model
+    ExactKeys keys_;
+    std::vector<KeyEvent> pending_;  // taken from the page, not yet given to the key model
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 #
 # Usage: tests/console/win32/run_under_wine.sh [BUILD_DIR]   (default build-win)
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../../.."
 
 build=${1:-build-win}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}

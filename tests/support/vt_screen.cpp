@@ -1,4 +1,4 @@
-#include "console/ansi/vt_screen.h"
+#include "support/vt_screen.h"
 
 #include <algorithm>
 #include <cstdlib>
