@@ -208,6 +208,9 @@
 
   function onVisibilityChange() {
     pageHidden = document.hidden;
+    // The game holds a flight on its frame once the page was hidden.
+    const report = window.Module && window.Module._kf_page_visibility;
+    if (report) report(pageHidden ? 0 : 1);
     if (pageHidden) {
       releaseAll();
       ++timesHidden;

@@ -8,6 +8,8 @@
 namespace kf::web {
 namespace {
 
+bool hidden_since_asked = false;  // set by the page, taken by the game
+
 // clang-format off
 EM_JS(void, js_show, (const char* text, int length), {
     Module.page.show(HEAPU8.slice(text, text + length));
@@ -96,4 +98,14 @@ void set_typing(bool typing) {
     js_set_typing(typing ? 1 : 0);
 }
 
+bool take_hidden() {
+    return std::exchange(hidden_since_asked, false);
+}
+
 }  // namespace kf::web
+
+// The page calls this on every change of its visibility (0 hidden, 1 shown),
+// also while the game waits in a sleep or a key wait.
+extern "C" EMSCRIPTEN_KEEPALIVE void kf_page_visibility(int visible) {
+    if (visible == 0) kf::web::hidden_since_asked = true;
+}

@@ -32,5 +32,9 @@ bool fetch_to_file(const std::string& address, const std::string& file);
 // Key screens keep the keys for the game; typed input gives them to the
 // widget's line editor.
 void set_typing(bool typing);
+// True once after the page was hidden since the last ask: the player was
+// elsewhere. The page reports each change of its visibility to
+// `kf_page_visibility`.
+bool take_hidden();
 
 }  // namespace kf::web
