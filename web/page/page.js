@@ -200,10 +200,9 @@
 
   // --- the page hidden and shown ------------------------------------------
   // While the page is hidden the game's sleeps do not end (the jet waits in
-  // the air); every key counts as let go. The game asks how often the page
-  // was hidden, to know that the player was away.
+  // the air); every key counts as let go, and the game learns that the
+  // player was away.
   let pageHidden = document.hidden;
-  let timesHidden = 0;
   const sleepers = new Set();  // sleeps whose time is up, waiting for the page to show
 
   function onVisibilityChange() {
@@ -213,7 +212,6 @@
     if (report) report(pageHidden ? 0 : 1);
     if (pageHidden) {
       releaseAll();
-      ++timesHidden;
       return;
     }
     for (const wake of sleepers) wake();
@@ -469,7 +467,6 @@
       takeKeyEvent: () => (keyEvents.length ? keyEvents.shift() : -1),
       keyEventCame,
       sleep,
-      timesHidden: () => timesHidden,
       // The widget's size in cells, columns in the high half: fewer than the
       // game's largest frame only where that cannot fit at the smallest font.
       windowSize: () => widget.cols * 65536 + widget.rows,

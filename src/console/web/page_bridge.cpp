@@ -42,9 +42,6 @@ EM_ASYNC_JS(int, js_fetch_to_file, (const char* address, const char* file), {
 EM_ASYNC_JS(void, js_sleep, (int milliseconds), {
     await Module.page.sleep(milliseconds);
 });
-EM_JS(int, js_times_hidden, (), {
-    return Module.page.timesHidden();
-});
 EM_JS(void, js_set_typing, (int typing), {
     Module.page.setTyping(typing !== 0);
 });
@@ -66,12 +63,6 @@ void wait_for_key_event(int limit_ms) {
 
 void sleep_ms(int milliseconds) {
     js_sleep(milliseconds);
-}
-
-bool take_hidden() {
-    static int hidden_before = 0;  // how often the page had been hidden at the last ask
-    const int hidden = js_times_hidden();
-    return std::exchange(hidden_before, hidden) != hidden;
 }
 
 bool read_typed_line(std::string& line) {

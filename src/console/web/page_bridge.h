@@ -20,9 +20,6 @@ void wait_for_key_event(int limit_ms = -1);
 // Blocks the game, not the page; while the page is hidden the sleep goes on
 // until it shows again.
 void sleep_ms(int milliseconds);
-// True once after the page was hidden since the last ask: the player was
-// elsewhere.
-bool take_hidden();
 // One typed line (with echo and line editing in the widget); false when the
 // game is to end.
 bool read_typed_line(std::string& line);
