@@ -467,8 +467,7 @@
       takeKeyEvent: () => (keyEvents.length ? keyEvents.shift() : -1),
       keyEventCame,
       sleep,
-      // The widget's size in cells, columns in the high half: fewer than the
-      // game's largest frame only where that cannot fit at the smallest font.
+      // The widget's size in cells, columns in the high half.
       windowSize: () => widget.cols * 65536 + widget.rows,
       typedLine,
       setTyping,
