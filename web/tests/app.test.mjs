@@ -15,6 +15,7 @@ import {
 import { CHAPTER1_PASSED, COMMANDS, DOOR_HINT, FRESH_CODE, LEVEL1_LINE, MENU, PROMPT, SAVED } from './texts.mjs';
 
 const LOGIN = '初始存档码';
+const SIZE_NOTICE = '窗口太小';
 const NETWORK_PROMPT = '(0否/1是)';
 const repository = join(siteFolder, '..', '..');
 
@@ -287,6 +288,7 @@ test('the game\'s largest frame fits the window without scrolling', async (t) =>
     return { ...window.kfWidgetSize(), scrolls: page.scrollWidth > page.clientWidth || page.scrollHeight > page.clientHeight };
   });
   assert.ok(!small.scrolls && small.fontSize === 5 && (small.cols < 120 || small.rows < 30), JSON.stringify(small));
+  await waitForText(page, SIZE_NOTICE);  // the game learns the widget's size
   await context.close();
 });
 
