@@ -42,11 +42,12 @@ export function launchBrowser() {
 }
 
 // A fresh browser profile (its own storage) with the page loaded, tracing
-// what the game writes and when.
+// what the game writes and when, each frame whole (from a clear), so that a
+// test can read the frames themselves.
 export async function openGame(browser, address) {
   const context = await browser.newContext({ viewport: { width: 1300, height: 900 } });
   const page = await context.newPage();
-  await page.goto(address + '?trace');
+  await page.goto(address + '?trace&full-frames');
   return { context, page };
 }
 

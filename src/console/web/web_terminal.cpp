@@ -24,17 +24,26 @@ constexpr int interrupted_status = 130;  // as a terminal's Ctrl+C ends the game
 // How often a key wait looks whether the widget changed its size.
 constexpr int size_look_ms = 200;
 
+// The widget's size when the page does not tell it: the console's the game
+// was made for, at which the page makes it.
+constexpr WindowSize made_size{120, 30};
+
 // clang-format off
 // The widget's size in cells, columns in the high half; 0 when the page
 // does not tell it.
 EM_JS(int, js_widget_size, (), {
     return Module.page.windowSize ? Module.page.windowSize() : 0;
 });
+// Whole frames, never differences, when the page's address asks for them
+// (as KF_FULL_FRAMES does for a terminal): for tests that read the frames.
+EM_JS(int, js_full_frames_asked, (), {
+    return new URLSearchParams(location.search).has('full-frames') ? 1 : 0;
+});
 // clang-format on
 
 std::optional<WindowSize> widget_size() {
     const int packed = js_widget_size();
-    if (packed <= 0) return std::nullopt;
+    if (packed <= 0) return made_size;
     return WindowSize{packed >> 16, packed & 0xFFFF};
 }
 
@@ -45,8 +54,8 @@ class WebTerminal : public Terminal {
           keys_(chord_window) {
         // The widget keeps what scrolls off its top; a clear forgets it.
         frame_.clears_scrollback();
-        frame_.know_window(widget_size, posix::differences_wanted());
-        shown_size_ = widget_size();
+        frame_.know_window(widget_size, posix::differences_wanted() && js_full_frames_asked() == 0);
+        shown_size_ = *widget_size();
     }
     ~WebTerminal() override { flush(); }
 
@@ -71,9 +80,9 @@ class WebTerminal : public Terminal {
                 wait_for_chord();
                 return;
             }
-            // Where the page tells the widget's size, the wait looks now
-            // and then whether it changed, to draw the screen anew.
-            web::wait_for_key_event(shown_size_ ? size_look_ms : -1);
+            // The wait looks now and then whether the widget changed its
+            // size, to draw the screen anew.
+            web::wait_for_key_event(size_look_ms);
             if (resized()) frame_.flush(true);
         }
     }
@@ -148,10 +157,8 @@ class WebTerminal : public Terminal {
     void flush() { frame_.flush(resized()); }
 
     bool resized() {
-        const std::optional<WindowSize> size = widget_size();
-        const bool same =
-            size.has_value() == shown_size_.has_value() &&
-            (!size || (size->columns == shown_size_->columns && size->rows == shown_size_->rows));
+        const WindowSize size = *widget_size();
+        const bool same = size.columns == shown_size_.columns && size.rows == shown_size_.rows;
         shown_size_ = size;
         return !same;
     }
@@ -191,7 +198,7 @@ class WebTerminal : public Terminal {
     }
 
     posix::Frame frame_;
-    std::optional<WindowSize> shown_size_;  // the widget's size at the last look
+    WindowSize shown_size_;  // the widget's size at the last look
     ExactKeys keys_;
     std::vector<KeyEvent> pending_;  // taken from the page, not yet given to the key model
 };
