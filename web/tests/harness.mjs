@@ -42,11 +42,11 @@ export function launchBrowser() {
 }
 
 // A fresh browser profile (its own storage) with the page loaded, tracing
-// what the game writes and when, each frame whole (from a clear), so that a
-// test can read the frames themselves.
+// what the game writes and when.
 export async function openGame(browser, address) {
   const context = await browser.newContext({ viewport: { width: 1300, height: 900 } });
   const page = await context.newPage();
+  // Each frame whole (from a clear), so that a test can read the frames.
   await page.goto(address + '?trace&full-frames');
   return { context, page };
 }
