@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "kf_site_base.h"
+#include "shell/feed.h"
 #include "shell/state.h"
 #include "support/fresh_game.h"
+#include "support/scoped_env.h"
 
 namespace kf {
 namespace {
@@ -197,9 +198,20 @@ TEST_F(Menu, ScreenKeysClearTheMenuAndOpenTheirScreen) {
 TEST_F(Menu, GOpensTheDownloadPageOverTheMenu) {
     term.press("G");
     pass();
-    EXPECT_EQ(term.opened(), std::vector<std::string>{KF_SITE_BASE "/jvq/down.html"});
+    EXPECT_EQ(term.opened(), std::vector<std::string>{site_address(download_path)});
     EXPECT_TRUE(term.shows(menu_title));
     EXPECT_EQ(term.clears(), 1);
+}
+
+TEST_F(Menu, GWithoutAWebsiteOpensNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "an empty variable cannot be set on Windows";
+#endif
+    const test::ScopedEnv no_site("KINGFISHER_SITE", "");
+    term.press("G");
+    pass();
+    EXPECT_TRUE(term.opened().empty());
+    EXPECT_TRUE(term.shows(menu_title));
 }
 
 TEST_F(Menu, NineAndSaveTogetherSaveFirstThenShowTheAchievements) {

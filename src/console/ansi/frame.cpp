@@ -21,7 +21,9 @@ bool operator==(const WindowSize& a, const WindowSize& b) {
 }  // namespace
 
 bool differences_wanted() {
-    const char* full = std::getenv("KF_FULL_FRAMES");
+    // The variable's earlier name still counts when the new one is unset.
+    const char* full = std::getenv("KINGFISHER_FULL_FRAMES");
+    if (full == nullptr) full = std::getenv("KF_FULL_FRAMES");
     return full == nullptr || *full == '\0' || std::string_view(full) == "0";
 }
 

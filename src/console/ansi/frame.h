@@ -127,7 +127,8 @@ class Frame {
 };
 
 // Whether frames go out as differences: yes, unless the environment
-// variable KF_FULL_FRAMES is set to something other than "" or "0".
+// variable KINGFISHER_FULL_FRAMES (formerly KF_FULL_FRAMES) is set to
+// something other than "" or "0".
 bool differences_wanted();
 
 }  // namespace kf::posix

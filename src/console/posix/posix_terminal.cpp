@@ -151,6 +151,7 @@ class PosixTerminal : public Terminal {
     bool reports_releases() override { return protocol_ || x11_ != nullptr; }
 
     Clock::time_point now() override { return Clock::now(); }
+    bool was_away() override { return modes::take_resumed(); }
 
     void sleep_until(Clock::time_point deadline) override {
         flush();

@@ -102,6 +102,7 @@ class WebTerminal : public Terminal {
     bool reports_releases() override { return true; }
 
     Clock::time_point now() override { return Clock::now(); }
+    bool was_away() override { return web::take_hidden(); }
 
     void sleep_until(Clock::time_point deadline) override {
         start_blocking();
