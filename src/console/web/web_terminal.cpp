@@ -24,16 +24,7 @@ constexpr int interrupted_status = 130;  // as a terminal's Ctrl+C ends the game
 // How often a key wait looks whether the widget changed its size.
 constexpr int size_look_ms = 200;
 
-// The widget's size when the page does not tell it: the console's the game
-// was made for, at which the page makes it.
-constexpr WindowSize made_size{120, 30};
-
 // clang-format off
-// The widget's size in cells, columns in the high half; 0 when the page
-// does not tell it.
-EM_JS(int, js_widget_size, (), {
-    return Module.page.windowSize ? Module.page.windowSize() : 0;
-});
 // Whole frames, never differences, when the page's address asks for them
 // (as KF_FULL_FRAMES does for a terminal): for tests that read the frames.
 EM_JS(int, js_full_frames_asked, (), {
@@ -41,10 +32,16 @@ EM_JS(int, js_full_frames_asked, (), {
 });
 // clang-format on
 
+// The widget's size in cells; none before the widget has one.
 std::optional<WindowSize> widget_size() {
-    const int packed = js_widget_size();
-    if (packed <= 0) return made_size;
-    return WindowSize{packed >> 16, packed & 0xFFFF};
+    const web::WindowCells cells = web::window_size();
+    if (cells.columns <= 0 || cells.rows <= 0) return std::nullopt;
+    return WindowSize{cells.columns, cells.rows};
+}
+
+bool same_size(const std::optional<WindowSize>& a, const std::optional<WindowSize>& b) {
+    if (!a || !b) return a.has_value() == b.has_value();
+    return a->columns == b->columns && a->rows == b->rows;
 }
 
 class WebTerminal : public Terminal {
@@ -55,7 +52,7 @@ class WebTerminal : public Terminal {
         // The widget keeps what scrolls off its top; a clear forgets it.
         frame_.clears_scrollback();
         frame_.know_window(widget_size, posix::differences_wanted() && js_full_frames_asked() == 0);
-        shown_size_ = *widget_size();
+        shown_size_ = widget_size();
     }
     ~WebTerminal() override { flush(); }
 
@@ -158,8 +155,8 @@ class WebTerminal : public Terminal {
     void flush() { frame_.flush(resized()); }
 
     bool resized() {
-        const WindowSize size = *widget_size();
-        const bool same = size.columns == shown_size_.columns && size.rows == shown_size_.rows;
+        const std::optional<WindowSize> size = widget_size();
+        const bool same = same_size(size, shown_size_);
         shown_size_ = size;
         return !same;
     }
@@ -199,7 +196,7 @@ class WebTerminal : public Terminal {
     }
 
     posix::Frame frame_;
-    WindowSize shown_size_;  // the widget's size at the last look
+    std::optional<WindowSize> shown_size_;  // the widget's size at the last look
     ExactKeys keys_;
     std::vector<KeyEvent> pending_;  // taken from the page, not yet given to the key model
 };
