@@ -127,7 +127,7 @@ constexpr std::array<Message, 10> stage_messages{{
 constexpr Message hard_stage7{"10%+58/29+0.3=?  上:2.3  下:2.4", 0x9};
 
 Message stage_message(int stage) {
-    if (stage == 7 && hard_mode()) return hard_stage7;
+    if (stage == 7 && difficulty() == Difficulty::hard) return hard_stage7;
     return stage_messages[static_cast<std::size_t>(stage - 1)];
 }
 
@@ -169,6 +169,11 @@ constexpr std::string_view exit_text =
     "你瞬间被一股强大的吸力吸了进去...";
 constexpr std::string_view closing = "按任意键返回首页";
 constexpr std::string_view finale = "恭喜通关v1.1.1的全部内容!\n更多内容敬请期待!";
+
+// Under the first frame's pipe on a terminal that cannot tell when W is let
+// go, where the flight has to guess how long it is held.
+constexpr std::string_view no_releases_hint =
+    "这个终端报告不了松开的按键,支持kitty键盘协议的终端、Windows控制台和网页版都可以";
 
 constexpr Millis tick{50};
 constexpr int start_row = 6;
@@ -242,7 +247,9 @@ Shown place_shown(const Flight& flight, Pos at) {
         {code::easy_door, "门", 0x9},
     }};
     const int cell = flight.pipe.at(at).value_or(code::empty);
-    if (cell == code::easy_door && !easy_mode()) return look_of(looks, code::empty);
+    if (cell == code::easy_door && difficulty() != Difficulty::easy) {
+        return look_of(looks, code::empty);
+    }
     return look_of(looks, cell);
 }
 
@@ -259,7 +266,7 @@ Result cell_test(const Flight& flight) {
     const int stage = flight.stage;
     if (cell == code::wall) return Result::crashed;
     if (cell == code::exit_door) return Result::exit_reached;
-    if (cell == code::easy_door && easy_mode()) return Result::exit_reached;
+    if (cell == code::easy_door && difficulty() == Difficulty::easy) return Result::exit_reached;
     if (cell == code::lower && (stage == 6 || stage == 8 || stage == 9)) {
         return Result::wrong_answer;
     }
@@ -282,6 +289,7 @@ void draw_heading(Terminal& console, const Flight& flight) {
 // such key. True when it waited.
 bool waits_for_player(Terminal& console, bool first_frame) {
     if (first_frame) {
+        if (!console.reports_releases()) say(console, 0x8, no_releases_hint);
         pause(console);
     } else if (console.was_away()) {
         console.forget_presses();

@@ -12,6 +12,7 @@
 #include "chapter2/chapter2.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
+#include "support/case_names.h"
 #include "support/fresh_game.h"
 
 namespace kf {
@@ -196,7 +197,7 @@ TEST_P(Flights, EndWhereTheRouteMeetsItsWallGateOrDoor) {
     EXPECT_EQ(term.shows(finale.substr(0, finale.find('\n'))), row.end == End::exit_reached);
 }
 
-INSTANTIATE_TEST_SUITE_P(Level8, Flights, testing::ValuesIn(flights));
+INSTANTIATE_TEST_SUITE_P(Level8, Flights, testing::ValuesIn(flights), test::PrintedName());
 
 TEST_F(Level8, FallsOneRowATickWithTheFlameBehindThePlayer) {
     fly("");
@@ -213,6 +214,35 @@ TEST_F(Level8, FallsOneRowATickWithTheFlameBehindThePlayer) {
     // wall stands behind it on the first frame.
     EXPECT_EQ(test::lines_of(all[0].rows)[view_top].size(), 20 * wall.size());
     EXPECT_EQ(all[0].glyph(1, 0), wall);
+}
+
+// A terminal that reports no key releases is told so under the first
+// frame's pipe, in one line; the frame's own rows are those of any terminal.
+TEST_F(Level8, FirstFrameSaysUnderThePipeWhenTheTerminalReportsNoReleases) {
+    const std::string hint =
+        "这个终端报告不了松开的按键,支持kitty键盘协议的终端、Windows控制台和网页版都可以";
+    const int under_pipe = view_top + 15;
+    fly("");
+    const std::vector<Frame> exact = frames();
+    ASSERT_GE(exact.size(), 2U);
+    EXPECT_EQ(test::lines_of(exact[0].rows).size(), static_cast<std::size_t>(under_pipe));
+
+    test::FreshGame other;
+    other.term.keep_screens();
+    other.term.without_releases();
+    other.term.press(route_press("")).press("X");
+    case8(other.term);
+    std::vector<Frame> guessed;
+    for (const test::KeptScreen& kept : other.term.kept_screens()) {
+        if (std::optional<Frame> frame = frame_of(kept)) guessed.push_back(*frame);
+    }
+    ASSERT_GE(guessed.size(), 2U);
+    const std::vector<std::string> first = test::lines_of(guessed[0].rows);
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(under_pipe + 1));
+    EXPECT_EQ(first[static_cast<std::size_t>(under_pipe)], hint);
+    EXPECT_EQ(std::vector(first.begin(), first.end() - 1), test::lines_of(exact[0].rows));
+    // Said once: the frames of the flight show the pipe alone.
+    EXPECT_EQ(test::lines_of(guessed[1].rows).size(), static_cast<std::size_t>(under_pipe));
 }
 
 TEST_F(Level8, AboveTheMapThePlayerIsNotDrawnAndCrashes) {
@@ -284,6 +314,10 @@ struct StartCase {
     std::string_view second_message;
 };
 
+void PrintTo(const StartCase& row, std::ostream* os) {
+    *os << "mode " << row.mode;
+}
+
 class StartModes : public Level8, public testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartModes, FirstFrameShowsTheFirstStageSecondTheStageOfTheStart) {
@@ -303,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(Level8, StartModes,
                                          StartCase{7, 0, first_message},
                                          StartCase{1, 148, "这都能过去!!! 厉害啊!!!"},
                                          StartCase{2, 213, "250/2=?  上:125  下:135"},
-                                         StartCase{3, 248, "32*5+1=?  上:161  下:171"}));
+                                         StartCase{3, 248, "32*5+1=?  上:161  下:171"}),
+                         test::PrintedName());
 
 TEST_F(Level8, GatesThreeAndFourSwapWhileInView) {
     fly("WW........W..WWWW.W..W..W..W..W..", 2);

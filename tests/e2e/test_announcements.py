@@ -16,7 +16,8 @@ MENU = "已是最新版本"
 PAGE_ONE = "v1.1版本更新内容:"
 PAGE_TWO = "玩法和存档码说明:"
 # The header in bright blue, then the title line of the logo.
-BLUE_HEADER = "\x1b[94m" + PAGE_ONE
+# On the console's black, as every colour of the game.
+BLUE_HEADER = "\x1b[94m\x1b[40m" + PAGE_ONE
 LOGO = "新·翠鸟迷途记"
 HEADER = "0123456789abcdefg"
 HOSTILE = (HEADER + "before\x1b[2J\x1b[Hafter\x1b]0;taken\x07\x1b]2;taken\x1b\\end\n"

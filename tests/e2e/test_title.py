@@ -7,7 +7,8 @@ from tmux_terminal import TmuxTerminal
 
 # Each glyph of the title line in its ANSI colour: yellow, grey, red, dark
 # yellow, green, blue, magenta.
-COLOURED_TITLE = ("\x1b[93m新\x1b[37m·\x1b[31m翠\x1b[33m鸟\x1b[32m迷\x1b[34m途\x1b[35m记")
+# On the console's black, as every colour of the game.
+COLOURED_TITLE = ("\x1b[93m\x1b[40m新\x1b[37m·\x1b[31m翠\x1b[33m鸟\x1b[32m迷\x1b[34m途\x1b[35m记")
 
 
 def main(binary):

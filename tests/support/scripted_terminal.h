@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/exact_keys.h"
 #include "console/press_queue.h"
 #include "console/terminal.h"
 
@@ -99,11 +100,11 @@ class ScriptedTerminal : public Terminal {
     ScriptedTerminal& type(std::string line);
     std::size_t presses_left() const { return presses_.size(); }
     // The chord window, `chord_window` unless a test sets it.
-    void set_chord_window(Millis window) { turns_ = PressQueue(window); }
+    void set_chord_window(Millis window) { keys_ = ExactKeys(window); }
     // Presses made by timed changes that no key wait has taken yet.
     std::size_t presses_queued() {
         apply_due_changes();
-        return turns_.queued();
+        return keys_.queued();
     }
     // A terminal that sends key presses but no releases.
     void without_releases() { releases_ = false; }
@@ -171,6 +172,8 @@ class ScriptedTerminal : public Terminal {
     void put_character(std::string_view character);
     void apply_due_changes();
     void apply(Clock::time_point at, const Keys& held);
+    // One key event for the key model, Ctrl held with it or not.
+    void feed(KeyAction action, int code, bool ctrl, Clock::time_point at);
     bool key_down_to_come() const;
     void next_key_down();
     void start_next_press();
@@ -180,7 +183,7 @@ class ScriptedTerminal : public Terminal {
     std::deque<std::string> typed_;
     Keys held_;
     std::deque<std::pair<Clock::time_point, Keys>> changes_;
-    PressQueue turns_;
+    ExactKeys keys_;  // the model every terminal with releases shares
     // While a key that a change pressed stays down: the key, and when it
     // repeats next.
     int repeating_ = 0;

@@ -1,29 +1,32 @@
 #include "console/posix/keyboard_protocol.h"
 
-#include <algorithm>
-
 namespace kf::posix {
+
+void ProbeAnswers::take(const InputEvent& event, std::vector<InputEvent>& keys) {
+    if (event.kind == InputKind::key) {
+        keys.push_back(event);
+        return;
+    }
+    if (closed_) return;
+    if (event.kind == InputKind::keyboard_flags_reply) speaks_ = true;
+    if (event.kind == InputKind::device_attributes_reply) closed_ = true;
+}
 
 bool probe_keyboard_protocol(Frame& frame, InputReader& reader, std::vector<InputEvent>& keys,
                              Millis limit) {
-    frame.write_now("\x1b[?u\x1b[c");
+    frame.write_now(probe_question);
     const Clock::time_point deadline = Clock::now() + limit;
-    bool speaks = false;
-    for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
-        const auto left = std::chrono::ceil<Millis>(deadline - now);
-        const ReadResult result = reader.read_some(left);
+    ProbeAnswers answers;
+    std::vector<InputEvent> events;
+    for (Clock::time_point now = Clock::now(); now < deadline && !answers.closed();
+         now = Clock::now()) {
+        const ReadResult result = reader.read_some(deadline - now);
         if (result == ReadResult::ended) break;
-        std::vector<InputEvent> events;
+        events.clear();
         reader.take_events(events, Clock::now());
-        bool answered = false;
-        for (const InputEvent& event : events) {
-            if (event.kind == InputKind::keyboard_flags_reply) speaks = true;
-            if (event.kind == InputKind::device_attributes_reply) answered = true;
-            if (event.kind == InputKind::key) keys.push_back(event);
-        }
-        if (answered) break;
+        for (const InputEvent& event : events) answers.take(event, keys);
     }
-    return speaks;
+    return answers.speaks();
 }
 
 void drop_late_probe_answers(std::string& line) {

@@ -11,16 +11,36 @@
 
 namespace kf::posix {
 
-// Asks whether the terminal speaks the protocol: its flags query, then the
-// device attributes that every terminal answers. A flags answer before the
-// attributes means yes. A terminal that answers neither is given `limit`.
-// Keys typed meanwhile are added to `keys`.
+// The start-up question: the keyboard flags query, then the device
+// attributes request, which every terminal answers. The attributes answer is
+// the fence: a flags answer before it means the terminal speaks the protocol.
+constexpr std::string_view probe_question = "\x1b[?u\x1b[c";
+
+// What the answers to the question have told so far, taken in the order the
+// terminal sent them.
+class ProbeAnswers {
+  public:
+    // Takes one event; keys typed meanwhile are added to `keys`.
+    void take(const InputEvent& event, std::vector<InputEvent>& keys);
+    // The attributes answer has come: nothing more is to be learnt.
+    bool closed() const { return closed_; }
+    bool speaks() const { return speaks_; }
+
+  private:
+    bool closed_ = false;
+    bool speaks_ = false;
+};
+
+// Asks the question and waits for the fence. A terminal slow to start (one
+// started with the game as its own command) may take far longer than a
+// running one; a terminal that answers nothing is given `limit`, and is then
+// taken not to speak the protocol.
 bool probe_keyboard_protocol(Frame& frame, InputReader& reader, std::vector<InputEvent>& keys,
                              Millis limit);
 
-// A terminal slow to start may answer the probe after its limit, while the
-// player already types a line, where the terminal's line editing takes the
-// answers as typed text. Removes them from a typed line: the flags answer
+// Answers that come after the limit never reach the key screens (the parser
+// makes them replies, not keys), but a typed line gets them from the
+// terminal's line editing. Removes them from a typed line: the flags answer
 // "ESC [ ? digits u" and the device attributes "ESC [ ? digits;... c".
 void drop_late_probe_answers(std::string& line);
 

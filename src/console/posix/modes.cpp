@@ -1,6 +1,8 @@
 #include "console/posix/modes.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ struct Entry {
     bool has_undo_modes;
     termios undo_modes;
     bool undo_discards_input;
+    bool undo_fences_input;
 };
 
 constexpr std::size_t most_entries = 16;
@@ -29,6 +32,7 @@ std::array<Entry, most_entries> entries;
 volatile sig_atomic_t depth = 0;
 volatile sig_atomic_t applied = 1;  // 0 while suspended: the changes are taken back
 volatile sig_atomic_t redraw = 0;
+volatile sig_atomic_t writing_frame = 0;
 volatile sig_atomic_t resumed = 0;
 int input_fd = -1;
 int output_fd = -1;
@@ -52,15 +56,50 @@ void apply_entry(const Entry& entry) {
     if (entry.has_apply_modes) set_modes(entry.apply_modes, false);
 }
 
-void undo_entry(const Entry& entry) {
+long milliseconds_now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Asks for the device attributes and drops the input before their answer,
+// for at most `fence_limit_ms`. Read a byte at a time, so that what the
+// player types after the answer stays for its reader.
+void fence_input() {
+    constexpr char request[] = "\x1b[c";
+    write_bytes(request, sizeof request - 1);
+    const long deadline = milliseconds_now() + fence_limit_ms;
+    AttributesAnswerScan scan;
+    for (long left = fence_limit_ms; left > 0; left = deadline - milliseconds_now()) {
+        pollfd watched{input_fd, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return;
+        char byte = 0;
+        const ssize_t got = ::read(input_fd, &byte, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || scan.take(byte)) return;
+    }
+}
+
+// `leaving`: the whole stack is undone (the game ends or stops), so that
+// what the terminal still sends would go to the shell.
+void undo_entry(const Entry& entry, bool leaving) {
     write_bytes(entry.undo, entry.undo_length);
+    if (leaving && entry.undo_fences_input) fence_input();
     if (entry.has_undo_modes) set_modes(entry.undo_modes, entry.undo_discards_input);
 }
 
 void undo_everything() {
     if (!applied) return;
+    if (writing_frame) {
+        // CAN ends a sequence the signal cut short, then the marks end.
+        constexpr char end_marks[] = "\x18\x1b[?2026l";
+        write_bytes(end_marks, sizeof end_marks - 1);
+        writing_frame = 0;
+    }
     for (sig_atomic_t at = depth; at > 0; --at)
-        undo_entry(entries[static_cast<std::size_t>(at - 1)]);
+        undo_entry(entries[static_cast<std::size_t>(at - 1)], true);
     applied = 0;
 }
 
@@ -156,10 +195,28 @@ Entry entry_of(const Change& change) {
     entry.has_undo_modes = change.undo_modes != nullptr;
     if (change.undo_modes) entry.undo_modes = *change.undo_modes;
     entry.undo_discards_input = change.undo_discards_input;
+    entry.undo_fences_input = change.undo_fences_input;
     return entry;
 }
 
 }  // namespace
+
+bool AttributesAnswerScan::take(char byte) {
+    const State was = state_;
+    state_ = State::outside;
+    if (was == State::escape && byte == '[') {
+        state_ = State::introducer;
+    } else if (was == State::introducer && byte == '?') {
+        state_ = State::parameters;
+    } else if (was == State::parameters && ((byte >= '0' && byte <= '9') || byte == ';')) {
+        state_ = State::parameters;
+    } else if (was == State::parameters && byte == 'c') {
+        return true;
+    } else if (byte == '\x1b') {
+        state_ = State::escape;  // a sequence begins, or begins again
+    }
+    return false;
+}
 
 void start(int input, int output) {
     input_fd = input;
@@ -189,7 +246,7 @@ void pop() {
     SignalsHeld held;
     if (depth == 0) return;
     depth = depth - 1;
-    if (applied) undo_entry(entries[static_cast<std::size_t>(depth)]);
+    if (applied) undo_entry(entries[static_cast<std::size_t>(depth)], false);
 }
 
 void undo_all() {
@@ -197,6 +254,10 @@ void undo_all() {
     undo_everything();
     depth = 0;
     applied = 1;
+}
+
+volatile sig_atomic_t* frame_in_marks() {
+    return &writing_frame;
 }
 
 bool take_redraw_request() {

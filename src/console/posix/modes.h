@@ -6,6 +6,7 @@
 // Signal handlers only write bytes, set terminal modes and set flags.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <string_view>
@@ -22,14 +23,40 @@ struct Change {
     // Input not read yet is thrown away when the modes are taken back: on
     // the way out, so that key events meant for the game never reach the shell.
     bool undo_discards_input = false;
+    // When the whole stack is undone, the device attributes are asked for
+    // after the undo bytes, and what the terminal sends before their answer
+    // is read and dropped: input the terminal encoded before it took the
+    // undo in (key releases after a quick Ctrl+C) never reaches the shell.
+    // A single pop (while a line is typed) keeps its input.
+    bool undo_fences_input = false;
 
     static Change of_bytes(std::string_view apply, std::string_view undo) {
-        return {apply, undo, nullptr, nullptr, false};
+        return {apply, undo, nullptr, nullptr, false, false};
+    }
+    static Change of_fenced_bytes(std::string_view apply, std::string_view undo) {
+        return {apply, undo, nullptr, nullptr, false, true};
     }
     static Change of_modes(const termios* apply, const termios* undo, bool undo_discards_input) {
-        return {{}, {}, apply, undo, undo_discards_input};
+        return {{}, {}, apply, undo, undo_discards_input, false};
     }
 };
+
+// Finds the end of a device attributes answer ("ESC [ ? params c") in
+// input read byte by byte. Keeps no more than a state, so that a signal
+// handler can use it.
+class AttributesAnswerScan {
+  public:
+    // True at the answer's last byte.
+    bool take(char byte);
+
+  private:
+    enum class State { outside, escape, introducer, parameters };
+    State state_ = State::outside;
+};
+
+// The fence's wait for a terminal that does not answer: short, as it is paid
+// on the way out.
+constexpr int fence_limit_ms = 500;
 
 // Where the changes go: modes are set on `input`, bytes written to `output`.
 // Installs the signal handlers, and ignores SIGXFSZ: past a file-size limit
@@ -48,5 +75,9 @@ bool take_redraw_request();
 // True once after a resume: the game stood still for as long as it was
 // stopped, and the player was elsewhere.
 bool take_resumed();
+
+// Set while a frame in the synchronized-output marks is being written: a way
+// out that cuts the write short ends the marks, and only then.
+volatile sig_atomic_t* frame_in_marks();
 
 }  // namespace kf::posix::modes

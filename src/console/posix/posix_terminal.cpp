@@ -4,6 +4,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <bitset>
+#include <cerrno>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,16 +21,23 @@
 #include "console/posix/line_input.h"
 #include "console/posix/modes.h"
 #include "console/posix/spawn.h"
+#include "console/posix/x11_keys.h"
 #include "console/press_queue.h"
 #include "console/text.h"
+#include "console/whole_file.h"
 
 namespace kf {
 namespace {
 
 using namespace posix;
 
-constexpr Millis probe_limit{200};
+// Long enough for a terminal that has just started with the game as its
+// command; a terminal that answers nothing at all waits this once.
+constexpr Millis probe_limit{2000};
 constexpr Millis fetch_limit{5000};
+// A turn tests several keys within microseconds: one question to the X
+// server serves them all.
+constexpr Millis server_answer_kept{1};
 
 // Key screens: no echo, no line editing, no signal keys, no flow control, so
 // that Ctrl+Z, Ctrl+S, Ctrl+D and Ctrl+C come to the game as bytes.
@@ -59,7 +68,8 @@ class PosixTerminal : public Terminal {
         : tty_in_(isatty(STDIN_FILENO) == 1),
           tty_out_(isatty(STDOUT_FILENO) == 1),
           code_page_(double_byte_code_page(locale_codeset())),
-          frame_(STDOUT_FILENO, code_page_, tty_out_),
+          frame_([](std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }, code_page_,
+                 tty_out_),
           reader_(STDIN_FILENO),
           model_(false) {
         modes::start(STDIN_FILENO, STDOUT_FILENO);
@@ -71,8 +81,12 @@ class PosixTerminal : public Terminal {
         }
         if (tty_out_) {
             modes::push(modes::Change::of_bytes("\x1b[?1049h", "\x1b[?1049l"));
-            // CAN ends a sequence a signal cut short; then colours and cursor.
-            modes::push(modes::Change::of_bytes("", "\x18\x1b[?2026l\x1b[0m\x1b[?25h"));
+            // The console's colours on a screen cleared in them; on the way
+            // out CAN ends a sequence a signal cut short, then the
+            // terminal's own colours and the cursor.
+            const std::string console_start = std::string(console_colours) + "\x1b[H\x1b[2J";
+            modes::push(modes::Change::of_bytes(console_start, "\x18\x1b[0m\x1b[?25h"));
+            frame_.mark_writes(modes::frame_in_marks());
         }
         if (have_modes_ && tty_out_) {
             protocol_ = probe_keyboard_protocol(frame_, reader_, events_, probe_limit);
@@ -82,6 +96,7 @@ class PosixTerminal : public Terminal {
                                differences_wanted());
         }
         key_modes_ = have_modes_ && tty_out_;
+        if (key_modes_ && !protocol_) x11_ = X11Keys::from_environment();
         if (key_modes_) push_key_modes();
         model_ = KeyModel(protocol_, chord_window_setting());
     }
@@ -115,9 +130,15 @@ class PosixTerminal : public Terminal {
         }
     }
 
+    // Where the X server tells the keys held, a key is down while it is
+    // held there, and also for the tests that the key model counts its
+    // press in (a tap quicker than the game's look).
     bool key_down(int virtual_key) override {
         read_waiting_input();
-        return model_.is_down(virtual_key, Clock::now());
+        const bool pressed = model_.is_down(virtual_key, Clock::now());
+        const std::optional<std::bitset<256>> held = server_held();
+        return pressed || (held && virtual_key >= 0 && virtual_key < 256 &&
+                           (*held)[static_cast<std::size_t>(virtual_key)]);
     }
 
     // What the terminal has sent so far is read first, so that it is
@@ -127,7 +148,7 @@ class PosixTerminal : public Terminal {
         model_.forget_presses();
     }
 
-    bool reports_releases() override { return protocol_; }
+    bool reports_releases() override { return protocol_ || x11_ != nullptr; }
 
     Clock::time_point now() override { return Clock::now(); }
     bool was_away() override { return modes::take_resumed(); }
@@ -195,13 +216,24 @@ class PosixTerminal : public Terminal {
     // input needs neither: the keypad types digits there.
     void push_key_modes() {
         if (protocol_) {
-            modes::push(modes::Change::of_bytes(push_keyboard_flags, pop_keyboard_flags));
+            modes::push(modes::Change::of_fenced_bytes(push_keyboard_flags, pop_keyboard_flags));
         } else {
             modes::push(modes::Change::of_bytes("\x1b=", "\x1b>"));
         }
     }
 
     void flush() { frame_.flush(modes::take_redraw_request()); }
+
+    // The server's held keys, asked once for the tests of one moment.
+    std::optional<std::bitset<256>> server_held() {
+        if (!x11_) return std::nullopt;
+        const Clock::time_point now = Clock::now();
+        if (!server_asked_at_ || now - *server_asked_at_ > server_answer_kept) {
+            server_held_ = x11_->held();
+            server_asked_at_ = now;
+        }
+        return server_held_;
+    }
 
     // Keys pressed with the one that ended a wait join its turn while the
     // chord window is open; a release closes it early.
@@ -269,7 +301,10 @@ class PosixTerminal : public Terminal {
     termios line_{};
     bool have_modes_ = false;
     bool protocol_ = false;
-    bool key_modes_ = false;  // the top of the undo stack is the key screens' mode
+    bool key_modes_ = false;        // the top of the undo stack is the key screens' mode
+    std::unique_ptr<X11Keys> x11_;  // held keys from the X server, where it tells them
+    std::optional<std::bitset<256>> server_held_;
+    std::optional<Clock::time_point> server_asked_at_;
 };
 
 }  // namespace

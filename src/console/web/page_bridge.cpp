@@ -38,6 +38,16 @@ EM_JS(void, js_open_in_new_tab, (const char* address), {
 EM_ASYNC_JS(int, js_fetch_to_file, (const char* address, const char* file), {
     return (await Module.page.fetchToFile(UTF8ToString(address), UTF8ToString(file))) ? 1 : 0;
 });
+// The page holds a sleep past its end while the page is hidden.
+EM_ASYNC_JS(void, js_sleep, (int milliseconds), {
+    await Module.page.sleep(milliseconds);
+});
+EM_JS(int, js_away_count, (), {
+    return Module.page.awayCount();
+});
+EM_JS(int, js_window_size, (), {
+    return Module.page.windowSize();
+});
 EM_JS(void, js_set_typing, (int typing), {
     Module.page.setTyping(typing !== 0);
 });
@@ -58,7 +68,16 @@ void wait_for_key_event(int limit_ms) {
 }
 
 void sleep_ms(int milliseconds) {
-    emscripten_sleep(static_cast<unsigned>(milliseconds));
+    js_sleep(milliseconds);
+}
+
+int away_count() {
+    return js_away_count();
+}
+
+WindowCells window_size() {
+    const int packed = js_window_size();
+    return {packed >> 16, packed & 0xFFFF};
 }
 
 bool read_typed_line(std::string& line) {

@@ -8,6 +8,7 @@
 #include "console/ansi/frame.h"
 #include "console/ansi/notice_box.h"
 #include "console/ansi/palette.h"
+#include "console/whole_file.h"
 
 namespace kf::posix {
 namespace {
@@ -122,11 +123,14 @@ class FrameOnPipe : public testing::Test {
         for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) all.append(buffer, got);
         return all;
     }
+    FrameOutput to_pipe() {
+        return [this](std::string_view bytes) { write_all(fds[1], bytes); };
+    }
     int fds[2];
 };
 
 TEST_F(FrameOnPipe, NothingLeavesBeforeTheFlushThenAllOfItInMarks) {
-    Frame frame(fds[1], std::nullopt, true);
+    Frame frame(to_pipe(), std::nullopt, true);
     frame.clear();
     frame.attribute(sgr_for(0xE));
     frame.text("ab");
@@ -138,14 +142,14 @@ TEST_F(FrameOnPipe, NothingLeavesBeforeTheFlushThenAllOfItInMarks) {
 }
 
 TEST_F(FrameOnPipe, GbkTerminalGetsGbkBytes) {
-    Frame frame(fds[1], std::string("GBK"), false);
+    Frame frame(to_pipe(), std::string("GBK"), false);
     frame.text(title_utf8);
     frame.flush();
     EXPECT_EQ(written(), title_gbk);
 }
 
 TEST_F(FrameOnPipe, WholeRedrawIsTheScreenSinceTheLastClear) {
-    Frame frame(fds[1], std::nullopt, false);
+    Frame frame(to_pipe(), std::nullopt, false);
     frame.text("gone");
     frame.attribute(sgr_for(0x2));
     frame.clear();
@@ -158,7 +162,43 @@ TEST_F(FrameOnPipe, WholeRedrawIsTheScreenSinceTheLastClear) {
     frame.flush(true);
     // From a cleared screen: the colour in force at the clear, what followed,
     // then the colour and cursor now in force.
-    EXPECT_EQ(written(), "\x1b[0m\x1b[H\x1b[2J\x1b[32mkept\x1b[?25l\x1b[31m!\x1b[31m\x1b[?25l");
+    EXPECT_EQ(written(),
+              "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[32mkept\x1b[?25l\x1b[31m!\x1b[31m\x1b[?25l");
+}
+
+// Every colour sequence in the bytes that resets the colours ("ESC [ m" or
+// a 0 among its parameters) sets the console's black background with it;
+// none sets another background. Returns the first that does not.
+std::string first_off_black(const std::string& bytes) {
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+        const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || bytes[end] != 'm') continue;
+        const std::string parameters = ";" + bytes.substr(at + 2, end - at - 2) + ";";
+        const bool resets = parameters == ";;" || parameters.find(";0;") != std::string::npos;
+        const bool black = parameters.find(";40;") != std::string::npos;
+        const bool other_background = parameters.find(";4") != std::string::npos && !black;
+        if ((resets && !black) || other_background) return bytes.substr(at, end + 1 - at);
+    }
+    return "";
+}
+
+TEST_F(FrameOnPipe, EveryResetComesBackToTheConsolesBlack) {
+    Frame frame(to_pipe(), std::nullopt, true);
+    frame.know_window([] { return std::optional(WindowSize{20, 5}); }, true);
+    for (Attr attribute = 0; attribute < 16; ++attribute) {
+        frame.clear();
+        frame.attribute(sgr_for(attribute));
+        frame.text("ab\n");
+        frame.flush();
+    }
+    frame.clear();
+    frame.text("wide enough for no window of twenty columns");
+    frame.flush();  // the size notice
+    frame.flush(true);
+    const std::string out = written() + notice_box("text", "cap", {80, 24});
+    EXPECT_NE(out.find("\x1b[0;37;40m"), std::string::npos);
+    EXPECT_EQ(first_off_black(out), "") << out;
 }
 
 TEST(NoticeBox, FramesCaptionAndTextInTheMiddleOfTheWindow) {

@@ -6,7 +6,7 @@
 #
 # Usage: tests/console/win32/run_under_wine.sh [BUILD_DIR]   (default build-win)
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../../.."
 
 build=${1:-build-win}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -45,6 +45,8 @@ fi
 
 status=0
 (cd "$build" && ctest --output-on-failure -j "$jobs") || status=$?
+# The console watcher's figure, beside the ones `make bench` prints.
+grep -h "^Windows console (under wine)" "$build/Testing/Temporary/LastTest.log" 2>/dev/null || true
 wineserver -k 2>/dev/null || true
 echo "Windows tests under wine: $(($(date +%s) - started)) s (build included)"
 exit "$status"
