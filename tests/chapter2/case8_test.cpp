@@ -124,11 +124,6 @@ class Level8 : public testing::Test {
         ADD_FAILURE() << "no frame at mileage " << mileage;
         return {};
     }
-    std::optional<std::string> saved() const {
-        const std::string code = game.folder.read("file/userdata.txt");
-        if (code.empty()) return std::nullopt;
-        return code;
-    }
 
     test::FreshGame game;
     test::ScriptedTerminal& term = game.term;
@@ -384,7 +379,7 @@ TEST_F(Level8, CtrlZLeavesAtOnceWithoutEndScreen) {
     EXPECT_EQ(term.presses_left(), 1U);
     EXPECT_TRUE(term.shows(std::string(mileage_label) + "2\n")) << "left on the frame of tick 2";
     EXPECT_FALSE(term.shows(first_sentence(crash_text)));
-    EXPECT_EQ(saved(), std::nullopt);
+    EXPECT_EQ(game.saved(), std::nullopt);
 }
 
 TEST_F(Level8, FirstWinPaysFifteenAndSavesReplayPaysNothing) {
@@ -394,7 +389,7 @@ TEST_F(Level8, FirstWinPaysFifteenAndSavesReplayPaysNothing) {
     EXPECT_TRUE(term.shows(std::string(reward) + "15"));
     EXPECT_EQ(coin, 55);
     EXPECT_EQ(cs[2], 1);
-    EXPECT_EQ(saved(), out(55, 7, 1, ac, shop));
+    EXPECT_EQ(game.saved(), out(55, 7, 1, ac, shop));
 
     game.folder.write("file/userdata.txt", "kept");
     fly(exit_route, 3);
@@ -402,7 +397,7 @@ TEST_F(Level8, FirstWinPaysFifteenAndSavesReplayPaysNothing) {
     EXPECT_FALSE(term.shows(reward));
     EXPECT_EQ(coin, 55);
     EXPECT_EQ(cs[2], 1);
-    EXPECT_EQ(saved(), "kept");
+    EXPECT_EQ(game.saved(), "kept");
 }
 
 TEST_F(Level8, EveryEntryBuildsThePipeAfreshAndTypesTheIntro) {
