@@ -6,19 +6,17 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter2/chapter2.h"
-#include "ui/ops.h"
 #include "screens/screens.h"
 #include "shell/feed.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
 
-constexpr int chapter1_levels = 7;
-
 bool chapter1_passed() {
-    return cs[1] >= chapter1_levels;
+    return cs[1] >= chapter1_level_count();
 }
 
 void draw_chapters(Terminal& console) {
@@ -29,7 +27,9 @@ void draw_chapters(Terminal& console) {
         say(console, 0xC, "第一章节:矩阵探秘(冒险中)");
     }
     if (!chapter1_passed()) {
-        say(console, 0x8, "第二章节:暂未解锁(" + std::to_string(cs[1]) + "/7)");
+        say(console, 0x8,
+            "第二章节:暂未解锁(" + std::to_string(cs[1]) + "/" +
+                std::to_string(chapter1_level_count()) + ")");
     } else if (cs[2] <= 0) {
         say(console, 0xC, "第二章节:管道追踪(冒险中)");
     } else {
@@ -55,7 +55,7 @@ void draw_hints(Terminal& console) {
 }
 
 void save(Terminal& console) {
-    const std::string code = out(coin, cs[1], cs[2], ac, shop);
+    const std::string code = progress_code();
     if (save_or_warn(code, console)) say(console, 0x4, "./file/userdata.txt修改已生效:" + code);
     colorclear(console);
     wait(console, 1);
@@ -66,24 +66,24 @@ void open_screen(void (*screen)(Terminal&), Terminal& console) {
     screen(console);
 }
 
-void run_held_keys(Terminal& console, Terminal& window) {
+void run_held_keys(Terminal& console) {
     if (held(console, '0')) save(console);
     if (held(console, '9')) open_screen(atimet, console);
     if (Ctrl_E(console)) {
         cls(console);
-        ctrl(console, window);
+        ctrl(console);
     }
     if (exit(console)) open_screen(notice, console);
     if (held(console, '1')) open_screen(ch_case1, console);
     if (held(console, '2') && chapter1_passed()) open_screen(ch_case2, console);
     if (held(console, 'C')) open_screen(cmd, console);
-    if (held(console, 'G')) console.open_address(site_address(download_path));
+    if (held(console, 'G') && has_site()) console.open_address(site_address(download_path));
     if (held(console, 'S')) open_screen(shop_list, console);
 }
 
 }  // namespace
 
-void menu_pass(Terminal& console, Terminal& window) {
+void menu_pass(Terminal& console) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     cls(console);
     logo(console);
@@ -91,7 +91,7 @@ void menu_pass(Terminal& console, Terminal& window) {
     draw_hints(console);
     colorclear(console);
     pause(console);
-    run_held_keys(console, window);
+    run_held_keys(console);
 }
 
 }  // namespace kf

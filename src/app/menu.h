@@ -8,6 +8,6 @@ namespace kf {
 
 // One pass: draw the menu, wait for a key, then run, one after the other,
 // the screen of every menu key that is down when its turn comes.
-void menu_pass(Terminal& console, Terminal& window);
+void menu_pass(Terminal& console);
 
 }  // namespace kf

@@ -98,7 +98,7 @@ std::optional<Outcome> triggers(Play& play) {
     if (play.chase == Chase::door_unseen && play.player == door) {
         play.chase = Chase::key_hidden;
         play.grid.set(key_corner, key_code);
-        if (!easy_mode()) {
+        if (difficulty() != Difficulty::easy) {
             play.kick = Kick::open;
             play.player = thrown_to;
         }
@@ -107,8 +107,8 @@ std::optional<Outcome> triggers(Play& play) {
         (play.player.row == kick_row || play.player.column == kick_column)) {
         play.kick = Kick::lost;
     }
-    if (play.chase == Chase::key_hidden && play.player == door && !easy_mode() &&
-        play.kick == Kick::open) {
+    if (play.chase == Chase::key_hidden && play.player == door &&
+        difficulty() != Difficulty::easy && play.kick == Kick::open) {
         return level_won;
     }
     if (play.chase == Chase::key_hidden && play.player == key_corner) {
@@ -121,7 +121,7 @@ std::optional<Outcome> triggers(Play& play) {
         key_moves(play, Chase::key_subdued, key_third, std::nullopt);
     }
     if (play.chase == Chase::key_fled_again && play.player == door) {
-        return easy_mode() ? level_won : failed(fail_no_key);
+        return difficulty() == Difficulty::easy ? level_won : failed(fail_no_key);
     }
     if (play.chase == Chase::key_subdued && play.player == door) return failed(fail_subdued_key);
     return std::nullopt;
@@ -132,7 +132,7 @@ void show_ending(Terminal& console, Outcome outcome) {
         fail_ending(console, outcome.fail_text, fail_closing);
         return;
     }
-    ending_text(console, easy_mode() ? win_easy : win_kick);
+    ending_text(console, difficulty() == Difficulty::easy ? win_easy : win_kick);
     first_win_reward(console, chapter1_win(level));
     pause(console);
 }

@@ -119,11 +119,11 @@ struct Play {
 };
 
 void apply_difficulty(Grid& grid) {
-    if (easy_mode()) {
+    if (difficulty() == Difficulty::easy) {
         grid.set(upper_hollow, cell::wall);
         grid.set(lower_hollow, cell::wall);
     }
-    if (hard_mode()) grid.set(hole, cell::wall);
+    if (difficulty() == Difficulty::hard) grid.set(hole, cell::wall);
 }
 
 // The cheat that works: the player stands before the door, in task 3.
@@ -145,14 +145,16 @@ std::string_view hint_of(const Play& play) {
 }
 
 Attr hint_colour_of(const Play& play) {
-    return play.task() == Task::three && hard_mode() ? lying_hint_attribute : hint_attribute;
+    return play.task() == Task::three && difficulty() == Difficulty::hard ? lying_hint_attribute
+                                                                          : hint_attribute;
 }
 
 // The keys that move the player, with the rule effects that replace a step
 // in some tasks; the task the level ends in when a key ends it.
 std::optional<Task> moves_of_turn(Terminal& console, Play& play, const MoveRule& rule) {
     if (held(console, 'D')) {
-        if (play.task() == Task::three && !hard_mode() && play.player == before_hole) {
+        if (play.task() == Task::three && difficulty() != Difficulty::hard &&
+            play.player == before_hole) {
             play.rule_one = false;
             return play.task();
         }
@@ -179,7 +181,7 @@ std::optional<Task> moves_of_turn(Terminal& console, Play& play, const MoveRule&
     }
     if (play.task() == Task::three && play.player == door) return play.task();
     if (held(console, 'W')) {
-        if (play.player == start && easy_mode()) {
+        if (play.player == start && difficulty() == Difficulty::easy) {
             play.rule_one = true;
             play.player.row = passage_end.row;
             play.grid.set(above_passage_end, cell::wall);
@@ -196,23 +198,24 @@ std::optional<Task> moves_of_turn(Terminal& console, Play& play, const MoveRule&
 // The commands and the hollow walls, after the leave test.
 void commands_of_turn(Terminal& console, Play& play) {
     if (held(console, 'T') && play.task() == Task::two) {
-        if (hard_mode()) {
+        if (difficulty() == Difficulty::hard) {
             story_screen(console, story_no_tp);
         } else {
             jump_to_door(console, play, story_tp);
         }
     }
-    if (play.task() == Task::two && hard_mode()) {
+    if (play.task() == Task::two && difficulty() == Difficulty::hard) {
         if (held(console, 'K')) ++play.k_count;
         if (held(console, 'I')) ++play.i_count;
         if (held(console, 'L')) ++play.l_count;
     }
-    if (play.player == passage_end && !easy_mode() && play.task() == Task::one) {
+    if (play.player == passage_end && difficulty() != Difficulty::easy &&
+        play.task() == Task::one) {
         story_screen(console, story_hollow);
         play.rule_one = true;
     }
-    if (play.k_count == 1 && play.i_count == 1 && play.l_count == 2 && hard_mode() &&
-        play.task() == Task::two) {
+    if (play.k_count == 1 && play.i_count == 1 && play.l_count == 2 &&
+        difficulty() == Difficulty::hard && play.task() == Task::two) {
         jump_to_door(console, play, story_kill);
     }
 }
@@ -226,7 +229,7 @@ void show_ending(Terminal& console, Task task) {
             fail_ending(console, fail_right, fail_closing);
             return;
         case Task::three:
-            if (!hard_mode()) {
+            if (difficulty() != Difficulty::hard) {
                 fail_ending(console, fail_door, fail_closing);
                 return;
             }

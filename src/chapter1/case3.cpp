@@ -65,7 +65,6 @@ constexpr Pos sealed_wall{1, 4};
 constexpr Pos real_door_place{10, 1};
 constexpr Pos second_candy_place{8, 4};
 constexpr int normal_step_target = 7;
-constexpr int idle = -1;
 
 // The answers of easy and normal mode: the digits the clues give, 1, 3 and 7,
 // in any order, and the six numbers the door has always opened to.
@@ -114,24 +113,26 @@ struct Play {
     bool flowers_seen = false;
     int flower_count = 0;
     int step_target = 0;
-    int step_counter = idle;
+    // The D presses counted since the player stood on the counting place;
+    // none before that and after the count opened the wall.
+    std::optional<int> step_counter;
 };
 
 Play new_play() {
     Play play;
-    if (!easy_mode()) {
+    if (difficulty() != Difficulty::easy) {
         play.grid.set(candy_place, poisoned_candy);
         play.grid.set(start_area_gap, cell::wall);
     }
     play.flower_count = draw_one_to_nine();
     play.step_target = draw_one_to_nine();
-    if (!hard_mode()) play.step_target = normal_step_target;
+    if (difficulty() != Difficulty::hard) play.step_target = normal_step_target;
     return play;
 }
 
 std::string hint_of(const Play& play) {
     if (!play.flowers_seen) return std::string(hint_note);
-    if (!hard_mode()) return std::string(hint_three_flowers);
+    if (difficulty() != Difficulty::hard) return std::string(hint_three_flowers);
     return std::string(hint_count_before) + std::to_string(play.flower_count) +
            std::string(hint_count_after);
 }
@@ -140,15 +141,15 @@ std::string hint_of(const Play& play) {
 // as there is a column to its right; reaching the target opens the wall.
 void count_d_press(Terminal& console, Play& play, const MoveRule& rule) {
     if (!held(console, 'D') || play.player.column + 1 > rule.bounds.last_column) return;
-    if (play.step_counter == idle) return;
-    if (++play.step_counter != play.step_target) return;
+    if (!play.step_counter) return;
+    if (++*play.step_counter != play.step_target) return;
     play.grid.set(sealed_wall, cell::empty);
-    play.step_counter = idle;
+    play.step_counter.reset();
     play.grid.set(real_door_place, real_door);
 }
 
 bool password_is_right(const Play& play, int entry) {
-    if (hard_mode()) {
+    if (difficulty() == Difficulty::hard) {
         return entry >= 100 && entry <= 199 && entry / 10 % 10 == play.step_target &&
                entry % 10 == play.flower_count;
     }
@@ -157,7 +158,7 @@ bool password_is_right(const Play& play, int entry) {
 }
 
 Outcome password_scene(Terminal& console, const Play& play) {
-    ending_text(console, easy_mode() ? stone_text : monster_text);
+    ending_text(console, difficulty() == Difficulty::easy ? stone_text : monster_text);
     console.show_cursor(true);
     const int entry = console.read_int();
     console.show_cursor(false);
@@ -173,7 +174,7 @@ std::optional<Outcome> triggers(Terminal& console, Play& play) {
         play.grid.set(real_door_place, real_door);
     }
     if (play.grid.at(play.player) == poisoned_candy) return failed(fail_poison);
-    if (play.player == counting_place && play.step_counter == idle && !easy_mode()) {
+    if (play.player == counting_place && !play.step_counter && difficulty() != Difficulty::easy) {
         play.step_counter = 0;
     }
     if (play.grid.at(play.player) == flowers) play.flowers_seen = true;
@@ -199,7 +200,8 @@ void case3(Terminal& console) {
     intro_story(console, level, intro, IntroPrompt::none);
     Play play = new_play();
     const MoveRule rule{inner_bounds(play.grid), walls_block};
-    const Looks looks = easy_mode() ? Looks(stone_looks) : Looks(monster_looks);
+    const Looks looks =
+        difficulty() == Difficulty::easy ? Looks(stone_looks) : Looks(monster_looks);
     for (;;) {
         draw_turn(console, hint_of(play), hint_attribute, play.grid, looks, play.player);
         pause(console);

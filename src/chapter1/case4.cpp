@@ -8,8 +8,8 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter1/chapter1_level.h"
-#include "ui/ops.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
@@ -105,7 +105,7 @@ struct Play {
 
 Play new_play() {
     Play play;
-    if (c[1] == 2) {
+    if (difficulty() == Difficulty::normal) {
         play.upper = 1;
         play.lower = 13;
     }
@@ -165,7 +165,7 @@ void draw_frame(Terminal& console, const Play& play, Hint hint, bool announce) {
 std::optional<End> spike_check(Play& play) {
     if (!play.spike_row(play.player.row)) return std::nullopt;
     const bool in_pass_column = play.player.column == pass_column;
-    if (!hard_mode() || !in_pass_column) return End::spiked;
+    if (difficulty() != Difficulty::hard || !in_pass_column) return End::spiked;
     play.spike_pass = true;
     return End::won;
 }
@@ -180,7 +180,7 @@ void move(Terminal& console, Pos& player) {
 }
 
 void count_sums(Terminal& console, Play& play) {
-    if (!easy_mode()) return;
+    if (difficulty() != Difficulty::easy) return;
     if (held(console, '1') && play.sums < sums_before_three) ++play.sums;
     if (held(console, '3') && play.sums == sums_before_three) ++play.sums;
 }
@@ -192,7 +192,7 @@ bool stands_on(const Play& play, int code) {
 // The level's triggers in their order; each sees what the ones before did.
 std::optional<End> triggers(Terminal& console, Play& play) {
     count_sums(console, play);
-    if (held(console, '2') && play.tv_on && c[1] == 2) {
+    if (held(console, '2') && play.tv_on && difficulty() == Difficulty::normal) {
         play.character = Character::called;
         play.grid.set(character_place, character_code);
     }
@@ -215,8 +215,8 @@ std::optional<End> triggers(Terminal& console, Play& play) {
 }
 
 std::string_view win_text(const Play& play) {
-    if (!play.killed && easy_mode()) return win_easy;
-    return c[1] == 2 ? win_normal : win_hard;
+    if (!play.killed && difficulty() == Difficulty::easy) return win_easy;
+    return difficulty() == Difficulty::normal ? win_normal : win_hard;
 }
 
 void show_ending(Terminal& console, const Play& play, End end) {
@@ -236,7 +236,7 @@ void show_ending(Terminal& console, const Play& play, End end) {
 }  // namespace
 
 void case4(Terminal& console) {
-    intro_story(console, level, easy_mode() ? intro_easy : intro_other,
+    intro_story(console, level, difficulty() == Difficulty::easy ? intro_easy : intro_other,
                 IntroPrompt::after_empty_line);
     Play play = new_play();
     for (;;) {

@@ -8,8 +8,8 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter1/chapter1_level.h"
-#include "ui/ops.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
@@ -109,7 +109,7 @@ struct Play {
 
 Play new_play() {
     Play play;
-    if (hard_mode()) {
+    if (difficulty() == Difficulty::hard) {
         play.grid.set(torch_place, cell::empty);
         play.grid.set(hard_key_place, key);
     }
@@ -180,7 +180,9 @@ void pick_up(Play& play) {
 
 // Normal mode walls off the way back along row 8 to the torch.
 void spring_trap(Play& play) {
-    if (c[1] == 2 && play.player == trap_step) play.grid.set(trap_wall, cell::wall);
+    if (difficulty() == Difficulty::normal && play.player == trap_step) {
+        play.grid.set(trap_wall, cell::wall);
+    }
 }
 
 // The monster moves two cells towards the player and clears every cell it

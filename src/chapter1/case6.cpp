@@ -135,7 +135,7 @@ struct Play {
 };
 
 bool monster_shows() {
-    return !easy_mode();
+    return difficulty() != Difficulty::easy;
 }
 
 Shown view_of(const Play& play, Pos at) {
@@ -166,7 +166,8 @@ bool spiked(Terminal& console, Play& play) {
 void moves(Terminal& console, Play& play) {
     for (const Direction& direction : move_keys) {
         if (!held(console, direction.key)) continue;
-        if (direction.key == dir::up.key && !easy_mode() && play.player == below_top_wall) {
+        if (direction.key == dir::up.key && difficulty() != Difficulty::easy &&
+            play.player == below_top_wall) {
             play.player = in_top_wall;
             continue;
         }
@@ -176,7 +177,7 @@ void moves(Terminal& console, Play& play) {
 }
 
 void easy_turn_trap(Play& play) {
-    if (!easy_mode() || play.player != turn_trap) return;
+    if (difficulty() != Difficulty::easy || play.player != turn_trap) return;
     play.grid.set(turn_trap_closes, cell::wall);
     for (const Pos gap : turn_trap_opens) play.grid.set(gap, cell::empty);
 }
@@ -198,7 +199,7 @@ void floor_trap(Play& play) {
 // right edge: that turn it drops no spike, as there is no cell to hold one,
 // and the next turn brings it back to column 13.
 void monster_moves(Play& play) {
-    if (easy_mode()) {
+    if (difficulty() == Difficulty::easy) {
         play.monster = monster_parked;
         return;
     }

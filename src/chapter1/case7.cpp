@@ -7,13 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "chapter1/chapter1.h"
 #include "chapter1/chapter1_level.h"
-#include "ui/ops.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
@@ -176,9 +177,10 @@ struct Play {
     FarPos monster = monster_start;
     Boss boss_state = Boss::asleep;
     std::int64_t ammo = 0;
-    // Every seen column up to this one turns to spikes; it grows a column a
-    // turn once the boss is awake.
-    std::int64_t spike_front = -1;
+    // Every seen column up to this one turns to spikes. None while the boss
+    // sleeps; column 0 on the first turn after it wakes, then a column more
+    // each turn.
+    std::optional<std::int64_t> spike_front;
     std::int64_t shots = 0;
 };
 
@@ -218,8 +220,10 @@ bool seen(const Play& play, Pos at) {
 // Before the frame: the seen cells behind the front turn to spikes, all but
 // the player's, the boss's, the monster's and the beam.
 void raise_spike_front(Play& play) {
+    if (!play.spike_front) return;
     for (int row = 0; row < play.grid.rows(); ++row) {
-        for (int column = 0; column <= play.spike_front && column < play.grid.columns(); ++column) {
+        for (int column = 0; column <= *play.spike_front && column < play.grid.columns();
+             ++column) {
             const Pos at{row, column};
             const int code = play.grid.at(at).value_or(cell::empty);
             if (at == play.player || !seen(play, at) || far_of(at) == play.boss || code == beam ||
@@ -229,6 +233,10 @@ void raise_spike_front(Play& play) {
             play.grid.set(at, spike);
         }
     }
+}
+
+void grow_spike_front(Play& play) {
+    play.spike_front = play.spike_front ? *play.spike_front + 1 : 0;
 }
 
 Shown view_of(const Play& play, Pos at) {
@@ -287,7 +295,7 @@ void trigger_boss(Play& play) {
     if (!in_trigger_band(play)) return;
     play.boss_state = Boss::awake;
     play.radius = lit_radius;
-    if (!hard_mode()) play.monster = monster_thrown;
+    if (difficulty() != Difficulty::hard) play.monster = monster_thrown;
 }
 
 void fill_with_beam(Grid& grid) {
@@ -317,7 +325,7 @@ void shoot(Play& play) {
 // Until the spike front first grows a catch puts both back; later (in hard
 // mode, where the monster stays) it only holds the player up.
 void caught(Terminal& console, Play& play) {
-    if (play.spike_front == -1) {
+    if (!play.spike_front) {
         play.player = caught_respawn;
         play.monster = monster_after_catch;
     }
@@ -357,7 +365,7 @@ void case7(Terminal& console) {
         move_by_keys(console, play.grid, move_rule, play.player);
         if (took_torch(play)) continue;
         take_blue_bullet(play);
-        if (play.boss_state != Boss::asleep) play.spike_front += 1;
+        if (play.boss_state != Boss::asleep) grow_spike_front(play);
         play.monster = chase_step(play.monster, play.player);
         trigger_boss(play);
         if (gun_fires_at(console, play.player, play.boss)) shoot(play);

@@ -5,6 +5,7 @@
 namespace kf {
 
 void ch_case1(Terminal& console);  // the chapter-1 level select
+int chapter1_level_count();        // the levels in its table
 
 // The levels of chapter 1; each returns when it is won, lost or left.
 void case1(Terminal& console);

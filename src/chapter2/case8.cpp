@@ -127,7 +127,7 @@ constexpr std::array<Message, 10> stage_messages{{
 constexpr Message hard_stage7{"10%+58/29+0.3=?  上:2.3  下:2.4", 0x9};
 
 Message stage_message(int stage) {
-    if (stage == 7 && hard_mode()) return hard_stage7;
+    if (stage == 7 && difficulty() == Difficulty::hard) return hard_stage7;
     return stage_messages[static_cast<std::size_t>(stage - 1)];
 }
 
@@ -247,7 +247,9 @@ Shown place_shown(const Flight& flight, Pos at) {
         {code::easy_door, "门", 0x9},
     }};
     const int cell = flight.pipe.at(at).value_or(code::empty);
-    if (cell == code::easy_door && !easy_mode()) return look_of(looks, code::empty);
+    if (cell == code::easy_door && difficulty() != Difficulty::easy) {
+        return look_of(looks, code::empty);
+    }
     return look_of(looks, cell);
 }
 
@@ -264,7 +266,7 @@ Result cell_test(const Flight& flight) {
     const int stage = flight.stage;
     if (cell == code::wall) return Result::crashed;
     if (cell == code::exit_door) return Result::exit_reached;
-    if (cell == code::easy_door && easy_mode()) return Result::exit_reached;
+    if (cell == code::easy_door && difficulty() == Difficulty::easy) return Result::exit_reached;
     if (cell == code::lower && (stage == 6 || stage == 8 || stage == 9)) {
         return Result::wrong_answer;
     }
@@ -281,6 +283,32 @@ void draw_heading(Terminal& console, const Flight& flight) {
     say(console, 0x9, "累计里程:" + std::to_string(flight.mileage()));
 }
 
+// The flight waits on its frame for a key: before it starts, and after the
+// game was away (stopped, its page hidden, its console unfocused), so that
+// the player is back before it goes on. W pressed or repeated before is no
+// such key. True when it waited.
+bool waits_for_player(Terminal& console, bool first_frame) {
+    if (first_frame) {
+        if (!console.reports_releases()) say(console, 0x8, no_releases_hint);
+        pause(console);
+    } else if (console.was_away()) {
+        console.forget_presses();
+        pause(console);
+    } else {
+        return false;
+    }
+    console.was_away();  // a stop during the wait costs the flight nothing
+    return true;
+}
+
+// The deadline of the next tick: one tick after this tick's. A tick more
+// than a tick late (the game stood still: a debugger, swapping, a write
+// that blocked) counts afresh from now, so that the ticks it missed are not
+// flown at once.
+Clock::time_point next_deadline(Clock::time_point deadline, Clock::time_point now) {
+    return (now - deadline > tick ? now : deadline) + tick;
+}
+
 // Flies until the flight ends; one tick every 50 ms counted from the last
 // tick's deadline, so a slow frame does not slow the pipe.
 Result fly(Terminal& console) {
@@ -293,16 +321,12 @@ Result fly(Terminal& console) {
         apply_trigger(flight);
         if (flight.player.column > last_column_flown) return Result::exit_reached;
         draw_view(console, flight);
-        if (first_frame) {
-            if (!console.reports_releases()) say(console, 0x8, no_releases_hint);
-            pause(console);
-            deadline = console.now();
-        }
+        if (waits_for_player(console, first_frame)) deadline = console.now();
         if (const Result result = cell_test(flight); result != Result::flying) return result;
         if (exit(console)) return Result::left;
         flight.player.row += jet.lifts(held(console, 'W'), console.now()) ? rise_step : fall_step;
         flight.player.column += 1;
-        deadline += tick;
+        deadline = next_deadline(deadline, console.now());
         console.sleep_until(deadline);
     }
 }

@@ -1,5 +1,8 @@
 #include "console/text.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace kf::text {
 namespace {
 
@@ -16,6 +19,21 @@ std::size_t expected_length(unsigned char lead) {
 }
 
 }  // namespace
+
+bool is_wide(char32_t code) {
+    struct Range {
+        char32_t first, last;
+    };
+    static constexpr Range wide[] = {
+        {0x1100, 0x115F},   {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF},
+        {0x4E00, 0x9FFF},   {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+        {0xFE30, 0xFE4F},   {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x2FFFD},
+        {0x30000, 0x3FFFD},
+    };
+    return std::any_of(std::begin(wide), std::end(wide), [code](const Range& range) {
+        return code >= range.first && code <= range.last;
+    });
+}
 
 std::size_t char_length(std::string_view text, std::size_t at) {
     const std::size_t length = expected_length(static_cast<unsigned char>(text[at]));

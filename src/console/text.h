@@ -23,6 +23,10 @@ inline int columns(std::string_view character) {
     return code_page_bytes(character);
 }
 
+// Characters every terminal and console shows two columns wide: the East
+// Asian wide and full-width blocks.
+bool is_wide(char32_t code);
+
 // Decodes the character at text[at]; stray bytes decode as themselves.
 char32_t decode(std::string_view text, std::size_t at);
 

@@ -47,14 +47,36 @@ bool is_stale(const fs::directory_entry& entry) {
     return !error && fs::file_time_type::clock::now() - written > stale_after;
 }
 
+using Name = fs::path::string_type;
+
+// Whether the text is one or more decimal digits.
+bool all_digits(const Name& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](auto unit) { return unit >= '0' && unit <= '9'; });
+}
+
+// Whether a name is one that `unique_name` makes for this target: the
+// prefix, a dot, the process part, a dash and the count, all digits. A name
+// that only begins like it (a player's "x.tmpl" or "x.tmp-backup") is not.
+bool is_own_temporary(const Name& name, const Name& prefix) {
+    if (name.size() <= prefix.size() + 1 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name[prefix.size()] != '.') {
+        return false;
+    }
+    const Name rest = name.substr(prefix.size() + 1);
+    const std::size_t dash = rest.find('-');
+    return dash != Name::npos && all_digits(rest.substr(0, dash)) &&
+           all_digits(rest.substr(dash + 1));
+}
+
 // Names are compared in the system's own form: any name a folder holds can
 // be looked at without converting it.
 void remove_stale_temporaries(const fs::path& target) {
-    const fs::path::string_type prefix = temporary_prefix(target).native();
+    const Name prefix = temporary_prefix(target).native();
     std::error_code error;
     for (fs::directory_iterator entry(folder_of(target), error), end; !error && entry != end;
          entry.increment(error)) {
-        if (entry->path().filename().native().rfind(prefix, 0) != 0) continue;
+        if (!is_own_temporary(entry->path().filename().native(), prefix)) continue;
         std::error_code ignored;
         if (is_stale(*entry)) fs::remove(entry->path(), ignored);
     }

@@ -16,10 +16,9 @@ constexpr std::array<Difficulty, 3> difficulties{{
     {"困难模式", 0xC},
 }};
 
-// The difficulty as an index of the tables; the settings only ever set 1 to
-// 3, anything else reads as normal.
+// The difficulty as an index of the tables above and of a level's read-outs.
 std::size_t difficulty_index() {
-    return c[1] >= 1 && c[1] <= 3 ? static_cast<std::size_t>(c[1] - 1) : 1;
+    return static_cast<std::size_t>(difficulty()) - 1;
 }
 
 }  // namespace

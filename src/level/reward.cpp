@@ -12,19 +12,11 @@ void get_coin(Terminal& console, int amount) {
     coin += amount;
 }
 
-bool is_first_win(const FirstWin& win) {
-    return cs[win.chapter] == win.level - 1;
-}
-
 bool pay_first_win(Terminal& console, const FirstWin& win) {
-    if (!is_first_win(win)) return false;
+    if (!first_win(win.chapter, win.level)) return false;
     cs[win.chapter] = win.level;
     get_coin(console, win.coins);
     return true;
-}
-
-std::string progress_code() {
-    return out(coin, cs[1], cs[2], ac, shop);
 }
 
 void save_progress(Terminal& console) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/terminal.h"
+#include "shell/state.h"
 
 namespace kf {
 
@@ -14,17 +15,13 @@ void get_coin(Terminal& console, int amount);
 // A level of a chapter and what its first win pays.
 struct FirstWin {
     int chapter;  // 1 or 2: the count in cs[chapter] it raises
-    int level;    // the level's number within the count: won first when cs[chapter] is level - 1
+    int level;    // the level's number within the count, as first_win() reads it
     int coins;
 };
 
-// Whether this win is the level's first.
-bool is_first_win(const FirstWin& win);
 // On the first win: raises the chapter's count and pays the coins; returns
 // whether it paid. Writes nothing: the level saves when it is ready to.
 bool pay_first_win(Terminal& console, const FirstWin& win);
-// The save code of the progress as it stands now, both chapters included.
-std::string progress_code();
 // Writes the progress to the save file, or says in red that it could not.
 void save_progress(Terminal& console);
 // Pays the first win and saves at once; returns whether it paid.

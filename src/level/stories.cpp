@@ -10,7 +10,7 @@ namespace {
 
 // A level's intro is told before its first win, with stories on.
 bool tells_intro(int level) {
-    return cs[1] == level - 1 && c[2] == 0;
+    return first_win(1, level) && stories_shown();
 }
 
 }  // namespace

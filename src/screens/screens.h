@@ -5,10 +5,10 @@
 
 namespace kf {
 
-void atimet(Terminal& console);                  // achievements list
-void ctrl(Terminal& console, Terminal& window);  // settings console
-void cmd(Terminal& console);                     // command terminal
-void notice(Terminal& console);                  // announcements
-void shop_list(Terminal& console);               // the shop
+void atimet(Terminal& console);     // achievements list
+void ctrl(Terminal& console);       // settings console
+void cmd(Terminal& console);        // command terminal
+void notice(Terminal& console);     // announcements
+void shop_list(Terminal& console);  // the shop
 
 }  // namespace kf

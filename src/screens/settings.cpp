@@ -1,25 +1,25 @@
 #include <string>
 
-#include "ui/ops.h"
 #include "screens/screens.h"
 #include "shell/login.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
 
 enum class Next { stay, other_page, leave };
 
-void difficulty_line(Terminal& console, Attr attribute, std::string line, int difficulty) {
-    if (c[1] == difficulty) line += "(已选择)";
+void difficulty_line(Terminal& console, Attr attribute, std::string line, Difficulty level) {
+    if (difficulty() == level) line += "(已选择)";
     say(console, attribute, line);
 }
 
 void draw_first_page(Terminal& console) {
     say(console, 0x8, "控制台(第1页)");
-    difficulty_line(console, 0xA, "1.简单模式", 1);
-    difficulty_line(console, 0xE, "2.普通模式", 2);
-    difficulty_line(console, 0xC, "3.困难模式", 3);
+    difficulty_line(console, 0xA, "1.简单模式", Difficulty::easy);
+    difficulty_line(console, 0xE, "2.普通模式", Difficulty::normal);
+    difficulty_line(console, 0xC, "3.困难模式", Difficulty::hard);
     say(console, 0x5, "4.噩梦模式(未开发)");
     say(console, 0x8, "按下对应数字调整难度\n");
     say(console, 0xD, "温馨提示:如果想重新输入存档码,请按下字符T\n");
@@ -29,15 +29,15 @@ void draw_first_page(Terminal& console) {
 void draw_second_page(Terminal& console) {
     say(console, 0x8, "控制台(第2页)");
     say(console, 0xA, "游戏剧情设置:剧情显示调节(0/1)");
-    say(console, 0xC, c[2] == 0 ? "目前状态:显示剧情" : "目前状态:不显示剧情");
+    say(console, 0xC, stories_shown() ? "目前状态:显示剧情" : "目前状态:不显示剧情");
     say(console, 0xA, "游戏设置:关卡名显示调节(y/n)");
-    say(console, 0xC, c[3] == 0 ? "目前状态:只显示已通过的关卡" : "目前状态:显示所有关卡");
+    say(console, 0xC, all_levels_named() ? "目前状态:显示所有关卡" : "目前状态:只显示已通过的关卡");
     console.write("\n");
     say(console, 0x9, "A<-上一页\n单击B返回首页");
 }
 
 // The first key found down acts.
-Next first_page_keys(Terminal& console, Terminal& window) {
+Next first_page_keys(Terminal& console) {
     for (int difficulty = 1; difficulty <= 3; ++difficulty) {
         if (held(console, static_cast<char>('0' + difficulty))) {
             c[1] = difficulty;
@@ -50,7 +50,7 @@ Next first_page_keys(Terminal& console, Terminal& window) {
         read(console);
         return Next::leave;
     }
-    qd(window);
+    qd(console);
     return Next::stay;
 }
 
@@ -73,7 +73,7 @@ Next second_page_keys(Terminal& console) {
 
 }  // namespace
 
-void ctrl(Terminal& console, Terminal& window) {
+void ctrl(Terminal& console) {
     bool first_page = true;
     for (;;) {
         cls(console);
@@ -84,7 +84,7 @@ void ctrl(Terminal& console, Terminal& window) {
         }
         colorclear(console);
         pause(console);
-        const Next next = first_page ? first_page_keys(console, window) : second_page_keys(console);
+        const Next next = first_page ? first_page_keys(console) : second_page_keys(console);
         if (next == Next::leave) return;
         if (next == Next::other_page) first_page = !first_page;
     }

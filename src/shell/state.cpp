@@ -1,5 +1,7 @@
 #include "shell/state.h"
 
+#include "shell/savecode.h"
+
 namespace kf {
 
 int coin = 0;
@@ -25,11 +27,31 @@ void reset_state() {
     c[3] = 0;
 }
 
-bool easy_mode() {
-    return c[1] == 1;
+Difficulty difficulty() {
+    switch (c[1]) {
+        case 1:
+            return Difficulty::easy;
+        case 3:
+            return Difficulty::hard;
+        default:
+            return Difficulty::normal;
+    }
 }
-bool hard_mode() {
-    return c[1] == 3;
+
+bool stories_shown() {
+    return c[2] == 0;
+}
+
+bool all_levels_named() {
+    return c[3] != 0;
+}
+
+bool first_win(int chapter, int level) {
+    return cs[chapter] == level - 1;
+}
+
+std::string progress_code() {
+    return out(coin, cs[1], cs[2], ac, shop);
 }
 
 }  // namespace kf

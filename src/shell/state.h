@@ -1,6 +1,9 @@
-// The game's state that outlives a screen. Screens read and write it
-// directly; arrays that count levels or settings are indexed from 1.
+// The game's state that outlives a screen. Screens write it directly and
+// read its rules through the readers below; arrays that count levels or
+// settings are indexed from 1.
 #pragma once
+
+#include <string>
 
 namespace kf {
 
@@ -13,8 +16,20 @@ extern int news;      // 1 once the feed announced a newer version
 extern int test_2_8;  // debug start mode of level 8, 0 off, 1 to 3
 extern int c[4];      // c[1] difficulty 1-3, c[2] stories hidden, c[3] all level names shown
 
-bool easy_mode();  // difficulty 1
-bool hard_mode();  // difficulty 3
+enum class Difficulty { easy = 1, normal = 2, hard = 3 };
+
+// The difficulty set in c[1]. The settings only ever set 1 to 3; anything
+// else reads as normal.
+Difficulty difficulty();
+// Whether the levels tell their stories (c[2] is 0).
+bool stories_shown();
+// Whether the level selects name the levels not open yet (c[3] is not 0).
+bool all_levels_named();
+// Whether a win of the chapter's level would be its first: the chapter's
+// count stands just below the level.
+bool first_win(int chapter, int level);
+// The save code of the state as it stands now, both chapters included.
+std::string progress_code();
 
 // Puts every global back to its value at start (tests and a fresh start).
 void reset_state();

@@ -43,8 +43,8 @@ bool held(Terminal& console, char key) {
     return console.key_down(code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code);
 }
 
-void qd(Terminal& window) {
-    window.message_box("该功能暂未实现,敬请期待!", "敬请期待");
+void qd(Terminal& console) {
+    console.message_box("该功能暂未实现,敬请期待!", "敬请期待");
 }
 
 void logo(Terminal& console) {

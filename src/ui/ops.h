@@ -18,7 +18,7 @@ void colorclear(Terminal& console);            // attribute 0x7, the default
 void pause(Terminal& console);                 // wait for one key press, print nothing
 void wait(Terminal& console, double seconds);  // whole milliseconds, cut towards zero
 void cls(Terminal& console);                   // clear the screen, cursor home
-void qd(Terminal& window);                     // the "not built yet" notice
+void qd(Terminal& console);                    // the "not built yet" notice
 void logo(Terminal& console);                  // the coloured title line
 
 // Whether a key is down at this moment: a letter (either case) or a digit of

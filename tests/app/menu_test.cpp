@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "kf_site_base.h"
+#include "shell/feed.h"
 #include "shell/state.h"
 #include "support/fresh_game.h"
+#include "support/scoped_env.h"
 
 namespace kf {
 namespace {
@@ -33,7 +34,7 @@ void expect_menu_stays(const ScriptedTerminal& console, const test::FreshFolder&
 
 class Menu : public ::testing::Test, protected test::FreshGame {
   protected:
-    void pass() { menu_pass(term, term); }
+    void pass() { menu_pass(term); }
 };
 
 TEST_F(Menu, ChapterLinesFollowTheProgress) {
@@ -87,7 +88,7 @@ TEST_F(Menu, ChapterLinesFollowTheProgress) {
         console.press("");
         cs[1] = c.chapter1;
         cs[2] = c.chapter2;
-        menu_pass(console, console);
+        menu_pass(console);
         for (const auto& [text, attribute] : c.shown) {
             EXPECT_EQ(console.attribute_of(text), attribute) << text;
         }
@@ -160,7 +161,7 @@ TEST_F(Menu, KeysThatOpenNothingLeaveTheMenuAsItWas) {
         cs[1] = 6;
         ScriptedTerminal console;
         console.press(test::Press{keys, {}});
-        menu_pass(console, console);
+        menu_pass(console);
         expect_menu_stays(console, folder);
     }
 }
@@ -182,7 +183,7 @@ TEST_F(Menu, ScreenKeysClearTheMenuAndOpenTheirScreen) {
         console.press(c.keys);
         // A screen may go on waiting for keys or typed lines the script has not got.
         try {
-            menu_pass(console, console);
+            menu_pass(console);
         } catch (const test::ScriptExhausted&) {
         } catch (const GameEnd&) {
         }
@@ -197,9 +198,20 @@ TEST_F(Menu, ScreenKeysClearTheMenuAndOpenTheirScreen) {
 TEST_F(Menu, GOpensTheDownloadPageOverTheMenu) {
     term.press("G");
     pass();
-    EXPECT_EQ(term.opened(), std::vector<std::string>{KF_SITE_BASE "/jvq/down.html"});
+    EXPECT_EQ(term.opened(), std::vector<std::string>{site_address(download_path)});
     EXPECT_TRUE(term.shows(menu_title));
     EXPECT_EQ(term.clears(), 1);
+}
+
+TEST_F(Menu, GWithoutAWebsiteOpensNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "an empty variable cannot be set on Windows";
+#endif
+    const test::ScopedEnv no_site("KINGFISHER_SITE", "");
+    term.press("G");
+    pass();
+    EXPECT_TRUE(term.opened().empty());
+    EXPECT_TRUE(term.shows(menu_title));
 }
 
 TEST_F(Menu, NineAndSaveTogetherSaveFirstThenShowTheAchievements) {
@@ -221,7 +233,7 @@ TEST_F(Menu, ShopOpensAfterTheAchievementsOnlyIfSIsStillHeld) {
     ScriptedTerminal held;
     held.press("9S").press("S");
     try {
-        menu_pass(held, held);
+        menu_pass(held);
     } catch (const test::ScriptExhausted&) {
     }
     EXPECT_NE(held.output().find(achievements_title), std::string::npos);

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
-#include "support/chapter1_fixture.h"
 #include "level/reward.h"
 #include "shell/state.h"
+#include "support/case_names.h"
+#include "support/chapter1_fixture.h"
 
 namespace kf {
 namespace {
@@ -109,11 +110,8 @@ TEST_P(Level5Way, EndsWithItsTextAndPaysAsItsEndingSays) {
             expect_unpaid(40, 4);
             break;
         case End::gun:
-            EXPECT_EQ(term.attribute_of(reward), 0x6);
-            EXPECT_EQ(coin, 50);
-            EXPECT_EQ(cs[1], 4);
+            expect_paid(50, 4, std::nullopt);
             EXPECT_EQ(ac[2], 1);
-            EXPECT_EQ(saved(), std::nullopt);
             // The coins and achievement 3 go with the next save code.
             EXPECT_EQ(progress_code(), "Fd400");
             EXPECT_EQ(one_second_waits(), 2);
@@ -293,7 +291,8 @@ TEST_P(Level5Trap, ClosesRowEightBehindThePlayerInNormalModeOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Level5Trap,
-                         ::testing::Values(Trap{1, " "}, Trap{2, "墙"}, Trap{3, " "}));
+                         ::testing::Values(Trap{1, " "}, Trap{2, "墙"}, Trap{3, " "}),
+                         test::PrintedName());
 
 struct MonsterPath {
     const char* name;
@@ -414,9 +413,7 @@ TEST_F(Level5, GunEndingPaysOnEveryPlay) {
     c[2] = 1;
     ASSERT_TRUE(play(case5, above_the_wake_cells + "S" + shot_from_above + "."));
     EXPECT_TRUE(typed(gun_text));
-    EXPECT_EQ(coin, 60);
-    EXPECT_EQ(cs[1], 5);
-    EXPECT_EQ(saved(), std::nullopt);
+    expect_paid(60, 5, std::nullopt);
 }
 
 TEST_F(Level5, AGunOwnerIsToldToFightTheMonster) {

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
-#include "support/chapter1_fixture.h"
 #include "shell/state.h"
+#include "support/case_names.h"
+#include "support/chapter1_fixture.h"
 
 namespace kf {
 namespace {
@@ -46,7 +47,6 @@ constexpr std::string_view win_text =
     "敬请期待:[第二章节:管道追踪]";
 constexpr std::string_view back_to_menu = "按任意键返回首页";
 constexpr std::string_view go_on = "按任意键继续游戏";
-constexpr std::string_view reward = "恭喜获得:[金币]x20";
 
 // The texts that end a fail, with the empty line before the closing prompt.
 const std::string punished_ending = std::string(punishment_text) + "  " + std::string(back_to_menu);
@@ -116,13 +116,9 @@ TEST_P(Level7Way, EndsWithItsTextAndOnlyTheOverflowWinPays) {
     EXPECT_TRUE(typed(std::string(intro) + "  " + std::string(intro_prompt)));
     EXPECT_TRUE(typed(way.ending));
     if (way.won) {
-        EXPECT_EQ(term.attribute_of(reward), 0x6);
-        EXPECT_EQ(coin, 80);
-        EXPECT_EQ(cs[1], 7);
-        EXPECT_EQ(saved(), "Ig010");
+        expect_paid(80, 7, "Ig010", 20);
     } else {
         expect_unpaid(60, 6);
-        EXPECT_FALSE(term.shows(reward));
     }
 }
 
@@ -356,7 +352,8 @@ TEST_P(Level7SpikeFront, ReachesOneColumnMorePerTurn) {
     EXPECT_NE(cell({9, turns}).glyph, "刺");
 }
 
-INSTANTIATE_TEST_SUITE_P(Turns, Level7SpikeFront, ::testing::Values(0, 1, 2, 5));
+INSTANTIATE_TEST_SUITE_P(Turns, Level7SpikeFront, ::testing::Values(0, 1, 2, 5),
+                         test::PrintedName{"turns"});
 
 TEST_F(Level7, StandingStillBehindTheFrontDoesNotKill) {
     c[2] = 1;
@@ -384,7 +381,8 @@ TEST_P(Level7EarlyCatch, PutsThePlayerBackBeforeTheBossWakes) {
     EXPECT_EQ(player(), (Pos{3, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Level7EarlyCatch, ::testing::Values(1, 3));
+INSTANTIATE_TEST_SUITE_P(Modes, Level7EarlyCatch, ::testing::Values(1, 3),
+                         test::PrintedName{"difficulty"});
 
 TEST_F(Level7, CatchMessageIsDarkRed) {
     c[2] = 1;
@@ -413,6 +411,10 @@ struct LateCatch {
     bool caught;
 };
 
+void PrintTo(const LateCatch& row, std::ostream* os) {
+    *os << "difficulty " << row.difficulty;
+}
+
 class Level7LateCatch : public ::testing::TestWithParam<LateCatch>, protected Level7Play {};
 
 TEST_P(Level7LateCatch, OnlyHoldsThePlayerUpInHardMode) {
@@ -440,7 +442,8 @@ TEST_P(Level7LateCatch, OnlyHoldsThePlayerUpInHardMode) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, Level7LateCatch,
                          ::testing::Values(LateCatch{1, false}, LateCatch{2, false},
-                                           LateCatch{3, true}));
+                                           LateCatch{3, true}),
+                         test::PrintedName());
 
 }  // namespace
 }  // namespace kf

@@ -12,6 +12,7 @@
 #include "chapter2/chapter2.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
+#include "support/case_names.h"
 #include "support/fresh_game.h"
 
 namespace kf {
@@ -196,7 +197,7 @@ TEST_P(Flights, EndWhereTheRouteMeetsItsWallGateOrDoor) {
     EXPECT_EQ(term.shows(finale.substr(0, finale.find('\n'))), row.end == End::exit_reached);
 }
 
-INSTANTIATE_TEST_SUITE_P(Level8, Flights, testing::ValuesIn(flights));
+INSTANTIATE_TEST_SUITE_P(Level8, Flights, testing::ValuesIn(flights), test::PrintedName());
 
 TEST_F(Level8, FallsOneRowATickWithTheFlameBehindThePlayer) {
     fly("");
@@ -266,11 +267,56 @@ TEST_F(Level8, TicksKeepTheirDeadlinesWhenFramesAreSlow) {
     EXPECT_EQ(std::count(term.sleeps().begin(), term.sleeps().end(), Millis(35)), 7);
 }
 
+// The game stands still for 5 s in the sleep after the frame of mileage 3.
+void stall_after_mileage_3(test::ScriptedTerminal& term, bool away) {
+    term.on_sleep = [&term, away, done = false](Millis) mutable {
+        if (done || !term.shows(std::string(mileage_label) + "3\n")) return;
+        term.stall(Millis(5000), away);
+        done = true;
+    };
+}
+
+// A stall the terminal cannot tell of (a debugger, swapping): the tick after
+// it is flown at once, one step on, and the ticks after it keep their pace
+// from there instead of flying the missed ones at once.
+TEST_F(Level8, AStallRestartsTheTicksFromTheResume) {
+    stall_after_mileage_3(term, false);
+    fly("");
+    const std::vector<Frame> all = frames();
+    ASSERT_EQ(all.size(), 9U);
+    EXPECT_GE(all[3].replaced_at - all[2].replaced_at, Millis(5000));
+    EXPECT_EQ(all[4].player_row, *all[3].player_row + 1);
+    for (std::size_t tick = 4; tick + 1 < all.size(); ++tick) {
+        EXPECT_EQ(all[tick].replaced_at - all[tick - 1].replaced_at, Millis(50)) << tick;
+    }
+    EXPECT_TRUE(term.shows(first_sentence(crash_text)));
+}
+
+// A stop and resume, or a page hidden and shown again: the flight shows its
+// frame and waits for a key, mileage and height as they were.
+TEST_F(Level8, AfterTheGameWasAwayTheFrameWaitsForAKey) {
+    stall_after_mileage_3(term, true);
+    term.press(route_press("")).press("X").press("X");
+    case8(term);
+    EXPECT_EQ(term.presses_left(), 0U) << "the first frame, the frame after the stop, the end";
+    const std::vector<Frame> all = frames();
+    ASSERT_EQ(all.size(), 9U);
+    EXPECT_EQ(all[4].mileage, 4);
+    EXPECT_EQ(all[4].player_row, 10);
+    EXPECT_GE(all[4].replaced_at - all[3].replaced_at, Millis(50)) << "a tick after the key";
+    EXPECT_EQ(last_frame().mileage, 8);
+    EXPECT_TRUE(term.shows(first_sentence(crash_text)));
+}
+
 struct StartCase {
     int mode;
     int first_mileage;
     std::string_view second_message;
 };
+
+void PrintTo(const StartCase& row, std::ostream* os) {
+    *os << "mode " << row.mode;
+}
 
 class StartModes : public Level8, public testing::WithParamInterface<StartCase> {};
 
@@ -291,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(Level8, StartModes,
                                          StartCase{7, 0, first_message},
                                          StartCase{1, 148, "这都能过去!!! 厉害啊!!!"},
                                          StartCase{2, 213, "250/2=?  上:125  下:135"},
-                                         StartCase{3, 248, "32*5+1=?  上:161  下:171"}));
+                                         StartCase{3, 248, "32*5+1=?  上:161  下:171"}),
+                         test::PrintedName());
 
 TEST_F(Level8, GatesThreeAndFourSwapWhileInView) {
     fly("WW........W..WWWW.W..W..W..W..W..", 2);

@@ -28,7 +28,7 @@ class Settings : public ::testing::Test, protected test::FreshGame {
     void run(std::vector<std::string> presses) {
         for (const std::string& keys : presses) term.press(keys);
         term.press("B");
-        ctrl(term, term);
+        ctrl(term);
         EXPECT_EQ(term.presses_left(), 0U);
     }
 };
@@ -64,7 +64,7 @@ TEST_F(Settings, DigitKeysChooseTheDifficultyAndMoveTheMark) {
         reset_state();
         ScriptedTerminal console;
         console.press(c.key).press("B");
-        ctrl(console, console);
+        ctrl(console);
         EXPECT_EQ(kf::c[1], c.difficulty);
         EXPECT_EQ(console.attribute_of(c.marked + selected), c.attribute);
         EXPECT_EQ(console.screen().find(selected), console.screen().rfind(selected));
@@ -78,7 +78,7 @@ TEST_F(Settings, KeysOfNoMeaningOnTheFirstPageOpenTheNoticeAndChangeNothing) {
         reset_state();
         ScriptedTerminal console;
         console.press(keys).press("B");
-        ctrl(console, console);
+        ctrl(console);
         EXPECT_EQ(console.notices(), (std::vector{not_built}));
         EXPECT_EQ((std::vector{c[1], c[2], c[3]}), (std::vector{2, 0, 0}));
         EXPECT_TRUE(console.shows(first_page));
@@ -103,7 +103,7 @@ TEST_F(Settings, SecondPageKeysSetTheSwitches) {
         ScriptedTerminal console;
         for (const std::string& keys : expected.presses) console.press(keys);
         console.press("B");
-        ctrl(console, console);
+        ctrl(console);
         EXPECT_EQ(c[2], expected.stories);
         EXPECT_EQ(c[3], expected.names);
         EXPECT_EQ(c[1], 2);
@@ -129,7 +129,7 @@ TEST_F(Settings, OfKeysHeldTogetherTheFirstInOrderActs) {
         ScriptedTerminal console;
         for (const std::string& keys : expected.presses) console.press(keys);
         console.press("B");
-        ctrl(console, console);
+        ctrl(console);
         EXPECT_EQ(console.presses_left(), 0U);
         EXPECT_EQ((std::array{c[1], c[2], c[3]}), expected.settings);
         EXPECT_TRUE(console.shows(expected.page));
@@ -152,8 +152,8 @@ TEST_F(Settings, AGoesBackToTheFirstPage) {
 
 TEST_F(Settings, EveryEntryStartsOnTheFirstPage) {
     term.press("D").press("B").press("");
-    ctrl(term, term);
-    EXPECT_THROW(ctrl(term, term), test::ScriptExhausted);
+    ctrl(term);
+    EXPECT_THROW(ctrl(term), test::ScriptExhausted);
     EXPECT_TRUE(term.shows(first_page));
     EXPECT_EQ(term.notices(), (std::vector{not_built}));
 }
@@ -161,7 +161,7 @@ TEST_F(Settings, EveryEntryStartsOnTheFirstPage) {
 TEST_F(Settings, TRunsTheWholeLoginAgainAndLeaves) {
     c[1] = 3;
     term.press("T").type("Zg73a 0");
-    ctrl(term, term);
+    ctrl(term);
     EXPECT_EQ(coin, 250);
     EXPECT_EQ(cs[1], 7);
     EXPECT_EQ(cs[2], 1);

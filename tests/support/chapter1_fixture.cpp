@@ -11,7 +11,7 @@ namespace kf::test {
 namespace {
 
 constexpr int screen_rows_searched = 40;
-constexpr std::string_view reward = "恭喜获得:[金币]x10";
+constexpr std::string_view reward_line = "恭喜获得:[金币]x";
 
 }  // namespace
 
@@ -63,19 +63,20 @@ bool Playground::typed(std::string_view story) const {
     return term.output().find(shown) != std::string::npos;
 }
 
-void Playground::expect_paid(int coins, int passed, std::string_view code) const {
-    EXPECT_EQ(term.attribute_of(reward), 0x6);
+void Playground::expect_paid(int coins, int passed, std::optional<std::string_view> code,
+                             int reward) const {
+    EXPECT_EQ(term.attribute_of(std::string(reward_line) + std::to_string(reward)), 0x6);
     EXPECT_EQ(coin, coins);
     EXPECT_EQ(cs[1], passed);
     EXPECT_EQ(saved(), code);
 }
 
 void Playground::expect_way_end(const Way& way, int level, std::string_view fail_closing,
-                                std::string_view code) const {
+                                std::string_view code, int reward) const {
     EXPECT_EQ(term.presses_left(), 0U);
     EXPECT_TRUE(typed(way.ending));
     if (way.won) {
-        expect_paid(10 * level, level, code);
+        expect_paid(10 * (level - 1) + reward, level, code, reward);
     } else {
         EXPECT_TRUE(term.shows(fail_closing));
         expect_unpaid(10 * (level - 1), level - 1);
@@ -83,7 +84,7 @@ void Playground::expect_way_end(const Way& way, int level, std::string_view fail
 }
 
 void Playground::expect_unpaid(int coins, int passed) const {
-    EXPECT_FALSE(term.shows(reward));
+    EXPECT_FALSE(term.shows(reward_line));
     EXPECT_EQ(coin, coins);
     EXPECT_EQ(cs[1], passed);
     EXPECT_EQ(saved(), std::nullopt);

@@ -42,9 +42,10 @@ class Playground : public FreshGame {
     std::optional<std::string> saved() const;
     // Whether a story was typed whole, its blanks as line breaks.
     bool typed(std::string_view story) const;
-    // What a first win leaves: the reward line, the coins, the level count
-    // and the save code.
-    void expect_paid(int coins, int passed, std::string_view code) const;
+    // What a payment leaves: the reward line of its coins, the coins, the
+    // level count and the save file (none when the payment writes none).
+    void expect_paid(int coins, int passed, std::optional<std::string_view> code,
+                     int reward = 10) const;
     // What a fail or a replay leaves: no reward line, coins and level count
     // as they were, no save file.
     void expect_unpaid(int coins, int passed) const;
@@ -52,7 +53,7 @@ class Playground : public FreshGame {
     // level passed: the way's text, then the reward and the save code of a
     // win, or the fail's closing prompt and nothing paid.
     void expect_way_end(const Way& way, int level, std::string_view fail_closing,
-                        std::string_view code) const;
+                        std::string_view code, int reward = 10) const;
     // The grid as the last frame shows it. It starts on the screen row after
     // the first empty one (below the hint lines), unless the level says where.
     std::optional<Pos> player() const;

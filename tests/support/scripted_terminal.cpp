@@ -113,10 +113,10 @@ void ScriptedTerminal::clear() {
 }
 
 void ScriptedTerminal::wait_key() {
-    turns_.forget();
+    keys_.end_turn();
     apply_due_changes();
-    while (!turns_.take_turn()) next_key_down();
-    while (const auto closes = turns_.open_until(now_)) {
+    while (!keys_.take_turn()) next_key_down();
+    while (const auto closes = keys_.chord_open_until(now_)) {
         if (!changes_.empty() && changes_.front().first < *closes) {
             now_ = std::max(now_, changes_.front().first);
             apply_due_changes();
@@ -162,30 +162,44 @@ void ScriptedTerminal::start_next_press() {
         if (code == vk::control || !next.held.has(code)) continue;
         ends_wait = true;
         // A key held on from before goes down again (an auto-repeat).
-        if (before.has(code))
-            turns_.key_down(KeyDown{code, next.held.has(vk::control), true}, now_);
+        if (before.has(code)) feed(KeyAction::press, code, next.held.has(vk::control), now_);
     }
     // Ctrl pressed first: the key that goes down after it ends the wait.
     if (ends_wait || (next.held.has(vk::control) && key_down_to_come())) return;
-    turns_.key_down(KeyDown{0, false, true}, now_);
-    turns_.key_up(now_);
+    feed(KeyAction::press, unnamed_key, next.held.has(vk::control), now_);
+    feed(KeyAction::release, unnamed_key, next.held.has(vk::control), now_);
 }
 
 // The held set changes to `held` at `at`: releases first, then key-downs.
 void ScriptedTerminal::apply(Clock::time_point at, const Keys& held) {
-    bool released = false;
-    for (int code = 0; code < 256; ++code) {
-        if (held_.has(code) && !held.has(code)) released = true;
-    }
-    if (released) turns_.key_up(at);
+    const bool ctrl_before = held_.has(vk::control);
     const bool ctrl = held.has(vk::control);
-    if (ctrl && !held_.has(vk::control)) turns_.key_down(KeyDown{vk::control, false, false}, at);
+    for (int code = 0; code < 256; ++code) {
+        if (code != vk::control && held_.has(code) && !held.has(code)) {
+            feed(KeyAction::release, code, ctrl && ctrl_before, at);
+        }
+    }
+    if (ctrl_before && !ctrl) feed(KeyAction::release, vk::control, false, at);
+    if (ctrl && !ctrl_before) feed(KeyAction::press, vk::control, true, at);
     for (int code = 0; code < 256; ++code) {
         if (code != vk::control && held.has(code) && !held_.has(code)) {
-            turns_.key_down(KeyDown{code, ctrl, true}, at);
+            feed(KeyAction::press, code, ctrl, at);
         }
     }
     held_ = held;
+}
+
+void ScriptedTerminal::feed(KeyAction action, int code, bool ctrl, Clock::time_point at) {
+    KeyEvent key;
+    key.action = action;
+    key.virtual_key = code;
+    key.ctrl = ctrl;
+    key.exact = true;
+    if (code == vk::control) {
+        key.modifier = true;
+        key.ctrl_key = CtrlKey::left;
+    }
+    keys_.feed(key, at);
 }
 
 void ScriptedTerminal::apply_due_changes() {
@@ -208,28 +222,33 @@ void ScriptedTerminal::apply_due_changes() {
 // The key a change pressed last repeats while it stays down.
 void ScriptedTerminal::repeat_until(Clock::time_point until) {
     for (; next_repeat_ && *next_repeat_ <= until; *next_repeat_ += repeat_period) {
-        turns_.key_down(KeyDown{repeating_, held_.has(vk::control), true}, *next_repeat_);
+        feed(KeyAction::repeat, repeating_, held_.has(vk::control), *next_repeat_);
     }
 }
 
 void ScriptedTerminal::forget_presses() {
     apply_due_changes();
-    turns_.drop_presses();
+    if (releases_) {
+        keys_.forget_presses();
+    } else {
+        keys_.drop_presses();
+    }
     // With releases, the keys held now repeat no presses any more.
     if (releases_) next_repeat_.reset();
 }
 
 bool ScriptedTerminal::key_down(int virtual_key) {
     apply_due_changes();
-    return held_.has(virtual_key) || turns_.pressed(virtual_key);
+    return keys_.is_down(virtual_key);
 }
 
 void ScriptedTerminal::sleep_until(Clock::time_point deadline) {
-    turns_.forget();
+    keys_.end_turn();
     const Clock::time_point until = std::max(deadline, now_);
     sleeps_.push_back(std::chrono::duration_cast<Millis>(until - now_));
     if (on_sleep) on_sleep(sleeps_.back());
-    now_ = until;
+    now_ = until + std::exchange(stall_, Millis(0));
+    away_ = away_ || std::exchange(stall_away_, false);
 }
 
 Millis ScriptedTerminal::total_slept() const {

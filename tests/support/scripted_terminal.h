@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/exact_keys.h"
 #include "console/press_queue.h"
 #include "console/terminal.h"
 
@@ -99,11 +100,11 @@ class ScriptedTerminal : public Terminal {
     ScriptedTerminal& type(std::string line);
     std::size_t presses_left() const { return presses_.size(); }
     // The chord window, `chord_window` unless a test sets it.
-    void set_chord_window(Millis window) { turns_ = PressQueue(window); }
+    void set_chord_window(Millis window) { keys_ = ExactKeys(window); }
     // Presses made by timed changes that no key wait has taken yet.
     std::size_t presses_queued() {
         apply_due_changes();
-        return turns_.queued();
+        return keys_.queued();
     }
     // A terminal that sends key presses but no releases.
     void without_releases() { releases_ = false; }
@@ -113,6 +114,13 @@ class ScriptedTerminal : public Terminal {
     const std::vector<KeptScreen>& kept_screens() const { return kept_; }
     // A slow terminal: each clear takes this long on the virtual clock.
     void clear_takes(Millis duration) { clear_takes_ = duration; }
+    // The game stands still for this long within the sleep under way (or
+    // the next one), as when it is stopped; with `away`, the terminal knows
+    // (a resume after a stop, a page shown again) and was_away says so.
+    void stall(Millis length, bool away) {
+        stall_ += length;
+        stall_away_ = stall_away_ || away;
+    }
 
     // What the player sees now: screen rows without trailing blanks.
     std::vector<std::string> lines() const;
@@ -154,6 +162,7 @@ class ScriptedTerminal : public Terminal {
     bool reports_releases() override { return releases_; }
     Clock::time_point now() override { return now_; }
     void sleep_until(Clock::time_point deadline) override;
+    bool was_away() override { return std::exchange(away_, false); }
     std::optional<std::string> read_line() override;
     void message_box(std::string_view text, std::string_view caption) override;
     void open_address(const std::string& address) override { opened_.push_back(address); }
@@ -163,6 +172,8 @@ class ScriptedTerminal : public Terminal {
     void put_character(std::string_view character);
     void apply_due_changes();
     void apply(Clock::time_point at, const Keys& held);
+    // One key event for the key model, Ctrl held with it or not.
+    void feed(KeyAction action, int code, bool ctrl, Clock::time_point at);
     bool key_down_to_come() const;
     void next_key_down();
     void start_next_press();
@@ -172,7 +183,7 @@ class ScriptedTerminal : public Terminal {
     std::deque<std::string> typed_;
     Keys held_;
     std::deque<std::pair<Clock::time_point, Keys>> changes_;
-    PressQueue turns_;
+    ExactKeys keys_;  // the model every terminal with releases shares
     // While a key that a change pressed stays down: the key, and when it
     // repeats next.
     int repeating_ = 0;
@@ -191,6 +202,9 @@ class ScriptedTerminal : public Terminal {
 
     Clock::time_point start_;
     Clock::time_point now_;
+    Millis stall_{0};
+    bool stall_away_ = false;
+    bool away_ = false;
     std::vector<Millis> sleeps_;
     int clears_ = 0;
     bool cursor_visible_ = true;

@@ -1,6 +1,7 @@
+#include "ui/ops.h"
+
 #include <gtest/gtest.h>
 
-#include "ui/ops.h"
 #include "level/reward.h"
 #include "shell/state.h"
 #include "support/fresh_game.h"
@@ -52,6 +53,15 @@ TEST_F(ConsoleOps, CtrlZHeldAtTheStartLetsOneByteThrough) {
 
 TEST_F(ConsoleOps, CtrlZCutsBetweenTheHalvesOfAGlyph) {
     term.press("", {{Millis(40), Keys::of("^Z")}});
+    pause(term);
+    print("我们", term);
+    EXPECT_EQ(term.output(), "我\n");
+    EXPECT_EQ(term.total_slept(), Millis(60));
+}
+
+TEST_F(ConsoleOps, CtrlZTappedBetweenTwoLooksCutsTheStory) {
+    // Pressed at 35 ms, let go at 40 ms: between the looks at 30 and 60 ms.
+    term.press("", {{Millis(35), Keys::of("^Z")}, {Millis(40), Keys{}}});
     pause(term);
     print("我们", term);
     EXPECT_EQ(term.output(), "我\n");

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/key_event.h"
+
 namespace kf::posix {
 
 // Virtual-key codes of keys the game never tests but that still end a key
@@ -20,22 +22,12 @@ constexpr int left = 0x25;
 constexpr int up = 0x26;
 constexpr int right = 0x27;
 constexpr int down = 0x28;
-constexpr int unnamed = 0;  // any other key: a press, but no held key
+constexpr int unnamed = unnamed_key;  // any other key: a press, but no held key
 }  // namespace other_key
 
-enum class KeyAction { press, repeat, release };
-
-// Which Ctrl key an event is about, if it is about one.
-enum class CtrlKey { none, left, right };
-
-struct KeyEvent {
-    KeyAction action = KeyAction::press;
-    int virtual_key = other_key::unnamed;
-    bool ctrl = false;                 // the Ctrl modifier was down with the key
-    bool modifier = false;             // the key is a modifier (Shift, Ctrl, ...) or lock key
-    CtrlKey ctrl_key = CtrlKey::none;  // the key is a Ctrl key itself
-    bool exact = false;                // from an event protocol that also reports releases
-};
+using kf::CtrlKey;
+using kf::KeyAction;
+using kf::KeyEvent;
 
 enum class InputKind {
     key,

@@ -6,7 +6,7 @@ namespace kf::posix {
 
 void KeyModel::feed(const KeyEvent& key, Clock::time_point read_at, bool polling) {
     if (exact_) {
-        feed_exact(key, read_at);
+        exact_keys_.feed(key, read_at);
         return;
     }
     if (key.action == KeyAction::release || key.modifier) return;
@@ -16,41 +16,8 @@ void KeyModel::feed(const KeyEvent& key, Clock::time_point read_at, bool polling
     if (polling) polled_.push_back(press);
 }
 
-void KeyModel::feed_exact(const KeyEvent& key, Clock::time_point read_at) {
-    if (key.exact) follow_held(key);
-    const bool forgotten = repeats_a_forgotten_press(key);
-    if (key.action == KeyAction::release) {
-        turns_.key_up(read_at);
-    } else if (forgotten) {
-        return;
-    } else if (!key.modifier) {
-        turns_.key_down(KeyDown{key.virtual_key, key.ctrl, true}, read_at);
-        // A plain byte among the events has no release to come: a tap.
-        if (!key.exact) turns_.key_up(read_at);
-    } else if (key.ctrl_key != CtrlKey::none) {
-        turns_.key_down(KeyDown{vk::control, false, false}, read_at);
-    }
-}
-
-void KeyModel::follow_held(const KeyEvent& key) {
-    const bool down = key.action != KeyAction::release;
-    if (key.ctrl_key == CtrlKey::left) {
-        left_ctrl_ = down;
-    } else if (key.ctrl_key == CtrlKey::right) {
-        other_ctrl_ = down;
-    } else if (!key.ctrl) {
-        // Every event carries the modifiers held at its moment.
-        left_ctrl_ = other_ctrl_ = false;
-    } else if (!left_ctrl_ && !other_ctrl_) {
-        other_ctrl_ = true;
-    }
-    if (key.ctrl_key == CtrlKey::none && key.virtual_key != other_key::unnamed) {
-        held_[static_cast<std::size_t>(key.virtual_key) & 0xFF] = down;
-    }
-}
-
 bool KeyModel::take_press(Clock::time_point now) {
-    if (exact_) return turns_.take_turn();
+    if (exact_) return exact_keys_.take_turn();
     if (presses_.empty()) return false;
     Press taken = presses_.front();
     presses_.pop_front();
@@ -62,9 +29,7 @@ bool KeyModel::take_press(Clock::time_point now) {
 
 bool KeyModel::is_down(int virtual_key, Clock::time_point now) {
     if (!exact_) return legacy_down(virtual_key, now);
-    if (turns_.pressed(virtual_key)) return true;
-    if (virtual_key == vk::control) return left_ctrl_ || other_ctrl_;
-    return virtual_key >= 0 && virtual_key < 256 && held_[static_cast<std::size_t>(virtual_key)];
+    return exact_keys_.is_down(virtual_key);
 }
 
 bool KeyModel::legacy_down(int virtual_key, Clock::time_point now) {
@@ -91,14 +56,7 @@ bool KeyModel::legacy_down(int virtual_key, Clock::time_point now) {
 void KeyModel::forget_presses() {
     presses_.clear();
     polled_.clear();
-    turns_.drop_presses();
-    held_when_forgotten_ = held_;
-}
-
-bool KeyModel::repeats_a_forgotten_press(const KeyEvent& key) {
-    const std::size_t code = static_cast<std::size_t>(key.virtual_key) & 0xFF;
-    if (key.action != KeyAction::repeat) held_when_forgotten_[code] = false;
-    return key.action == KeyAction::repeat && held_when_forgotten_[code];
+    exact_keys_.forget_presses();
 }
 
 }  // namespace kf::posix

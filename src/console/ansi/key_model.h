@@ -1,12 +1,15 @@
-// Which keys are down now, and the presses that key waits take one each.
-// Fed with key events and the time they were read; reads nothing itself.
+// Which keys are down now, and the presses that key waits take one each, on
+// a POSIX terminal or in the page. Fed with key events and the time they were
+// read; reads nothing itself. Where the terminal reports releases this is the
+// exact model every such backend shares; without them, it is a guess from
+// the presses and auto-repeats the terminal sends.
 #pragma once
 
-#include <bitset>
 #include <deque>
 #include <optional>
 
 #include "console/ansi/input_parser.h"
+#include "console/exact_keys.h"
 #include "console/press_queue.h"
 #include "console/terminal.h"
 
@@ -18,7 +21,7 @@ class KeyModel {
     // and a key wait keeps the chord window open after its press; without
     // it a press counts as down for a short while (see `hold`) and there is
     // no window: each byte is one key.
-    explicit KeyModel(bool exact, Millis chord = Millis(0)) : exact_(exact), turns_(chord) {}
+    explicit KeyModel(bool exact, Millis chord = Millis(0)) : exact_(exact), exact_keys_(chord) {}
 
     // How long a press without release events counts as down after it was
     // read: longer than the gap between auto-repeats, shorter than a tap
@@ -32,22 +35,23 @@ class KeyModel {
     // there is none.
     bool take_press(Clock::time_point now);
 
-    // With releases: the keys held now, and the keys that went down for the
-    // last turn (see `end_turn`). Without releases: the press that ended the
-    // last wait is down for `hold` from the end of that wait; a press read while polling is down
-    // for `hold` from when it was read, and once a poll has found it down no
-    // key wait takes it again (the game has acted on it).
+    // With releases: the keys held now, the keys that went down for the last
+    // turn (see `end_turn`) and the presses since the last look (see
+    // ExactKeys). Without releases: the press that ended the last wait is
+    // down for `hold` from the end of that wait; a press read while polling
+    // is down for `hold` from when it was read, and once a poll has found it
+    // down no key wait takes it again (the game has acted on it).
     bool is_down(int virtual_key, Clock::time_point now);
 
     // With releases: while the chord window of the wait just ended is open,
     // when it closes; the terminal reads keys until then.
     std::optional<Clock::time_point> chord_open_until(Clock::time_point now) const {
-        return turns_.open_until(now);
+        return exact_keys_.chord_open_until(now);
     }
 
     // The game blocks again (a sleep or the next wait): keys that joined the
     // last turn and were released since count no more.
-    void end_turn() { turns_.forget(); }
+    void end_turn() { exact_keys_.end_turn(); }
 
     // Drops every press queued for key waits; what is held stays held, and
     // with releases a key held now ends a wait again only once it has been
@@ -66,20 +70,10 @@ class KeyModel {
         }
     };
 
-    void feed_exact(const KeyEvent& key, Clock::time_point read_at);
-    void follow_held(const KeyEvent& key);
-    bool repeats_a_forgotten_press(const KeyEvent& key);
     bool legacy_down(int virtual_key, Clock::time_point now);
 
     bool exact_;
-
-    // Exact: the presses and the turns they make, the held set, and each
-    // Ctrl key by itself.
-    PressQueue turns_;
-    std::bitset<256> held_;
-    std::bitset<256> held_when_forgotten_;  // until each is let go
-    bool left_ctrl_ = false;
-    bool other_ctrl_ = false;  // the right Ctrl key, or one the modifier bits tell of
+    ExactKeys exact_keys_;  // the model of every terminal with releases
 
     // Legacy: the presses key waits take, the press that ended the last
     // wait, and the presses read while polling that no wait has taken yet.

@@ -2,65 +2,34 @@
 
 #include <sys/ioctl.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "console/ansi/palette.h"
-#include "console/text.h"
+#include "console/notice_layout.h"
 
 namespace kf::posix {
 namespace {
-
-int columns_of(std::string_view text) {
-    int total = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = text::char_length(text, at);
-        total += text::columns(text.substr(at, length));
-        at += length;
-    }
-    return total;
-}
 
 std::string move_to(int row, int column) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-// "| text    |" padded to the inner width.
-std::string framed(std::string_view text, int inner, bool right_aligned) {
-    const std::string padding(static_cast<std::size_t>(inner - columns_of(text)), ' ');
-    return right_aligned ? "| " + padding + std::string(text) + " |"
-                         : "| " + std::string(text) + padding + " |";
-}
-
 }  // namespace
 
 std::string notice_box(std::string_view text, std::string_view caption, WindowSize window) {
-    constexpr std::string_view button = "[ OK ]";
-    const int inner = std::max({columns_of(text), columns_of(caption), columns_of(button)});
-    const std::string rule = "+" + std::string(static_cast<std::size_t>(inner + 2), '-') + "+";
-    const std::vector<std::string> lines{rule,
-                                         framed(caption, inner, false),
-                                         rule,
-                                         framed(text, inner, false),
-                                         framed(button, inner, true),
-                                         rule};
-    const int height = static_cast<int>(lines.size());
-    const int top = std::max(1, (window.rows - height) / 2 + 1);
-    const int left = std::max(1, (window.columns - (inner + 4)) / 2 + 1);
     std::string box = std::string(console_colours) + "\x1b[97m";
-    for (int line = 0; line < height; ++line) {
-        box += move_to(top + line, left) + lines[static_cast<std::size_t>(line)];
+    for (const PlacedLine& line : notice_box_lines(text, caption, window)) {
+        box += move_to(line.row, line.column) + line.text;
     }
     return box + std::string(console_colours);
 }
 
 std::string size_notice(WindowSize needed, WindowSize window) {
-    const auto size = [](WindowSize of) {
-        return std::to_string(of.columns) + "x" + std::to_string(of.rows);
-    };
-    // Short lines, so that even a very small window shows them whole.
-    return "窗口太小" + move_to(2, 1) + "需要 " + size(needed) + move_to(3, 1) + "现在 " +
-           size(window);
+    // The first line stands where the clear before it left the cursor.
+    std::string notice;
+    for (const PlacedLine& line : size_notice_lines(needed, window)) {
+        if (!notice.empty()) notice += move_to(line.row, line.column);
+        notice += line.text;
+    }
+    return notice;
 }
 
 std::optional<WindowSize> known_window_size(int output) {

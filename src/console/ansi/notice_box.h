@@ -6,12 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace kf::posix {
+#include "console/window_size.h"
 
-struct WindowSize {
-    int columns = 80;
-    int rows = 24;
-};
+namespace kf::posix {
 
 // The box as UTF-8 text with its own cursor moves, for a window of `window`.
 std::string notice_box(std::string_view text, std::string_view caption, WindowSize window);

@@ -83,12 +83,14 @@ bool rows_look_alike(const Row& a, const Row& b) {
 }
 
 // A row with characters of uncertain width is written whole: where its
-// cells stand is for the terminal to say.
+// cells stand is for the terminal to say. The old row is erased before, not
+// behind: a row that reaches the last column leaves the cursor waiting there
+// to wrap, and an erase then would take the last character with it.
 void write_whole_row(Writer& writer, const Row& before, const Row& after, int row) {
     if (rows_look_alike(before, after)) return;
     writer.move_to(row, 0);
-    for (std::size_t column = 0; column < after.used(); ++column) writer.put(after.cells[column]);
     writer.raw(erase_line);
+    for (std::size_t column = 0; column < after.used(); ++column) writer.put(after.cells[column]);
     writer.lose_column();
 }
 

@@ -7,23 +7,6 @@
 namespace kf::posix {
 namespace {
 
-// Characters every terminal shows two columns wide: the East Asian wide and
-// full-width blocks.
-bool is_wide(char32_t code) {
-    struct Range {
-        char32_t first, last;
-    };
-    static constexpr Range wide[] = {
-        {0x1100, 0x115F},   {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF},
-        {0x4E00, 0x9FFF},   {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
-        {0xFE30, 0xFE4F},   {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x2FFFD},
-        {0x30000, 0x3FFFD},
-    };
-    return std::any_of(std::begin(wide), std::end(wide), [code](const Range& range) {
-        return code >= range.first && code <= range.last;
-    });
-}
-
 bool is_gbk_lead(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
 }
@@ -71,7 +54,7 @@ std::size_t ScreenModel::next_character(std::string_view text, std::size_t at, i
     const std::size_t length = text::char_length(text, at);
     const char32_t code = text::decode(text, at);
     if (length == 1 || code < 0xA0) return length;  // broken, or a control of its own
-    if (is_wide(code)) {
+    if (text::is_wide(code)) {
         columns = 2;
     } else {
         // Latin, Greek, signs such as "·": one column on most terminals, two

@@ -18,11 +18,13 @@
 #include "console/platform.h"
 #include "console/posix/input_reader.h"
 #include "console/posix/keyboard_protocol.h"
+#include "console/posix/line_input.h"
 #include "console/posix/modes.h"
 #include "console/posix/spawn.h"
 #include "console/posix/x11_keys.h"
 #include "console/press_queue.h"
 #include "console/text.h"
+#include "console/whole_file.h"
 
 namespace kf {
 namespace {
@@ -66,7 +68,8 @@ class PosixTerminal : public Terminal {
         : tty_in_(isatty(STDIN_FILENO) == 1),
           tty_out_(isatty(STDOUT_FILENO) == 1),
           code_page_(double_byte_code_page(locale_codeset())),
-          frame_(STDOUT_FILENO, code_page_, tty_out_),
+          frame_([](std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }, code_page_,
+                 tty_out_),
           reader_(STDIN_FILENO),
           model_(false) {
         modes::start(STDIN_FILENO, STDOUT_FILENO);
@@ -148,6 +151,7 @@ class PosixTerminal : public Terminal {
     bool reports_releases() override { return protocol_ || x11_ != nullptr; }
 
     Clock::time_point now() override { return Clock::now(); }
+    bool was_away() override { return modes::take_resumed(); }
 
     void sleep_until(Clock::time_point deadline) override {
         flush();
@@ -170,7 +174,7 @@ class PosixTerminal : public Terminal {
         flush();
         if (key_modes_) modes::pop();
         if (have_modes_) modes::push(modes::Change::of_modes(&line_, &raw_, false));
-        std::optional<std::string> line = read_raw_line();
+        std::optional<std::string> line = typed_.read_line();
         if (have_modes_) modes::pop();
         if (key_modes_) push_key_modes();
         if (!line) return std::nullopt;
@@ -284,28 +288,6 @@ class PosixTerminal : public Terminal {
         events_.clear();
     }
 
-    // One line as the terminal's line discipline hands it over, without its
-    // line end; what was typed before the input ended counts as a line.
-    std::optional<std::string> read_raw_line() {
-        for (;;) {
-            const std::size_t end = typed_.find('\n');
-            if (end != std::string::npos) {
-                std::string line = typed_.substr(0, end);
-                typed_.erase(0, end + 1);
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                return line;
-            }
-            char buffer[1024];
-            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                if (typed_.empty()) return std::nullopt;
-                return std::exchange(typed_, std::string());
-            }
-            typed_.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-
     bool tty_in_;
     bool tty_out_;
     std::optional<std::string> code_page_;
@@ -313,7 +295,7 @@ class PosixTerminal : public Terminal {
     InputReader reader_;
     KeyModel model_;
     std::vector<InputEvent> events_;  // read, not yet given to the key model
-    std::string typed_;               // typed text after the line read last
+    LineInput typed_{STDIN_FILENO};
     termios saved_{};
     termios raw_{};
     termios line_{};

@@ -2,13 +2,11 @@
 
 namespace kf::web {
 
-posix::KeyEvent unpack_key_event(int packed) {
-    using posix::CtrlKey;
-    using posix::KeyAction;
+KeyEvent unpack_key_event(int packed) {
     constexpr KeyAction actions[] = {KeyAction::press, KeyAction::repeat, KeyAction::release,
                                      KeyAction::release};
     constexpr CtrlKey ctrl_keys[] = {CtrlKey::none, CtrlKey::left, CtrlKey::right, CtrlKey::none};
-    posix::KeyEvent key;
+    KeyEvent key;
     key.virtual_key = packed & 0xFF;
     key.action = actions[(packed >> 8) & 0x3];
     key.ctrl = (packed & (1 << 10)) != 0;

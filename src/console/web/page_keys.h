@@ -4,10 +4,10 @@
 // is a modifier, bits 12-13 which Ctrl key it is (0 none, 1 left, 2 right).
 #pragma once
 
-#include "console/ansi/input_parser.h"
+#include "console/key_event.h"
 
 namespace kf::web {
 
-posix::KeyEvent unpack_key_event(int packed);
+KeyEvent unpack_key_event(int packed);
 
 }  // namespace kf::web

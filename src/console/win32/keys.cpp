@@ -25,31 +25,35 @@ bool ends_key_wait(const INPUT_RECORD& event) {
     return key.bKeyDown && !is_modifier(key.wVirtualKeyCode);
 }
 
-void feed_console_event(PressQueue& presses, const INPUT_RECORD& event, Clock::time_point at) {
-    if (event.EventType != KEY_EVENT) return;
-    const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
-    if (!key.bKeyDown) {
-        presses.key_up(at);
-        return;
+std::optional<KeyEvent> key_event_of(const INPUT_RECORD& event, bool already_down) {
+    if (event.EventType != KEY_EVENT) return std::nullopt;
+    const KEY_EVENT_RECORD& record = event.Event.KeyEvent;
+    const WORD code = record.wVirtualKeyCode;
+    KeyEvent key;
+    key.exact = true;
+    key.virtual_key = code & 0xFF;
+    key.ctrl = (record.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
+    key.modifier = is_modifier(code);
+    if (code == VK_RCONTROL || (code == VK_CONTROL && (record.dwControlKeyState & ENHANCED_KEY))) {
+        key.ctrl_key = CtrlKey::right;
+    } else if (code == VK_CONTROL || code == VK_LCONTROL) {
+        key.ctrl_key = CtrlKey::left;
     }
-    const WORD code = key.wVirtualKeyCode;
-    if (code == VK_CONTROL || code == VK_LCONTROL || code == VK_RCONTROL) {
-        presses.key_down(KeyDown{vk::control, false, false}, at);
-    } else if (ends_key_wait(event)) {
-        const bool ctrl = (key.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
-        presses.key_down(KeyDown{code, ctrl, true}, at);
+    if (!record.bKeyDown) {
+        key.action = KeyAction::release;
+    } else if (already_down) {
+        key.action = KeyAction::repeat;
     }
+    return key;
 }
 
-bool HeldWhenForgotten::repeats(const INPUT_RECORD& event) {
-    if (event.EventType != KEY_EVENT) return false;
-    const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
-    const std::size_t code = key.wVirtualKeyCode & 0xFFU;
-    if (!key.bKeyDown) {
-        keys_.reset(code);
-        return false;
-    }
-    return keys_.test(code);
+void feed_console_event(ExactKeys& keys, const INPUT_RECORD& event, Clock::time_point at) {
+    if (event.EventType != KEY_EVENT) return;
+    const KEY_EVENT_RECORD& record = event.Event.KeyEvent;
+    const WORD code = record.wVirtualKeyCode;
+    const bool is_ctrl = code == VK_CONTROL || code == VK_LCONTROL || code == VK_RCONTROL;
+    const bool already_down = keys.held(is_ctrl ? vk::control : code & 0xFF);
+    if (const std::optional<KeyEvent> key = key_event_of(event, already_down)) keys.feed(*key, at);
 }
 
 ByteKeys keys_for_byte(char byte) {

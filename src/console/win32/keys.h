@@ -1,9 +1,10 @@
 // Key presses as the Windows backend receives them.
 #pragma once
 
-#include <bitset>
+#include <optional>
 
-#include "console/press_queue.h"
+#include "console/exact_keys.h"
+#include "console/key_event.h"
 #include "console/terminal.h"
 #include "console/win32/windows_api.h"
 
@@ -13,22 +14,13 @@ namespace kf::win32 {
 // Ctrl, Shift or Alt alone never ends it, the Z of Ctrl+Z does.
 bool ends_key_wait(const INPUT_RECORD& event);
 
-// Gives one console input event, read at `at`, to the presses: a key-down
-// (a press or an auto-repeat), Ctrl going down, a key going up. Other
-// events and other modifier keys change nothing.
-void feed_console_event(PressQueue& presses, const INPUT_RECORD& event, Clock::time_point at);
+// One console input event as a key event: a key going down or up. A
+// key-down of a key already down is its auto-repeat (the console tells the
+// two apart by nothing else). Other events are none.
+std::optional<KeyEvent> key_event_of(const INPUT_RECORD& event, bool already_down);
 
-// The keys held when a screen forgot the presses it left behind: their
-// auto-repeats are no new presses, until each key is let go.
-class HeldWhenForgotten {
-  public:
-    void remember(const std::bitset<256>& held) { keys_ = held; }
-    // Whether the event is a key-down of such a key; its key-up lets it go.
-    bool repeats(const INPUT_RECORD& event);
-
-  private:
-    std::bitset<256> keys_;
-};
+// Gives one console input event, read at `at`, to the exact key model.
+void feed_console_event(ExactKeys& keys, const INPUT_RECORD& event, Clock::time_point at);
 
 // The keys one byte of input that is no console stands for, so that a piped
 // script can play the game: letters as capitals, the digit row, the blank,

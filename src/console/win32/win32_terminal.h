@@ -1,6 +1,6 @@
-// The Windows console terminal: colours, clearing and the cursor through the
-// console functions, text as UTF-16 (right on any code page), keys from the
-// console input and the live keyboard state. When standard output or input
+// The Windows console terminal: frames drawn as the console's own cells on a
+// screen buffer of the game's, text as UTF-16 (right on any code page), keys
+// from the console input and the live keyboard state. When standard output or input
 // is redirected, text goes out as UTF-8 bytes and comes in as bytes.
 #pragma once
 
@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/press_queue.h"
+#include "console/exact_keys.h"
 #include "console/terminal.h"
 #include "console/win32/console_state.h"
+#include "console/win32/console_view.h"
 #include "console/win32/frame.h"
 #include "console/win32/keys.h"
 #include "console/win32/line_reader.h"
@@ -37,6 +38,8 @@ class Win32Terminal : public Terminal {
     bool reports_releases() override { return true; }
     Clock::time_point now() override { return Clock::now(); }
     void sleep_until(Clock::time_point deadline) override;
+    // The console tells when its window loses the focus.
+    bool was_away() override;
     std::optional<std::string> read_line() override;
     void message_box(std::string_view text, std::string_view caption) override;
     void open_address(const std::string& address) override;
@@ -44,13 +47,15 @@ class Win32Terminal : public Terminal {
 
   private:
     void flush();
-    void play(const FrameStep& step);
+    void open_tally();
+    void report_tally() const;
     void wait_console_key();
     void wait_piped_key();
     // Reads one console input event into the presses, waiting at most
     // `limit` for it (nullopt: as long as it takes); false when none came.
     bool read_console_event(std::optional<Millis> limit);
-    void read_more();  // feeds the line reader, or ends it
+    void read_waiting_events();  // what the console holds, without waiting
+    void read_more();            // feeds the line reader, or ends it
     void set_input_mode(DWORD mode);
 
     HANDLE input_;
@@ -60,11 +65,13 @@ class Win32Terminal : public Terminal {
     DWORD key_mode_ = 0;
     DWORD line_mode_ = 0;
     Frame frame_;
+    ConsoleView view_;
     LineReader typed_;
-    PressQueue presses_;  // console key events, taken a turn at a time
+    ExactKeys keys_;      // from the console's key events
     ByteKeys piped_key_;  // the last key of input that is no console
-    HeldWhenForgotten held_when_forgotten_;
+    bool focus_lost_ = false;  // since was_away last asked
     bool com_ready_ = false;
+    HANDLE tally_file_ = INVALID_HANDLE_VALUE;
 };
 
 }  // namespace kf::win32

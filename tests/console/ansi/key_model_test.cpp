@@ -61,6 +61,23 @@ TEST_F(ExactKeys, CtrlBitOfAKeyEventTellsCtrlWithoutItsOwnEvent) {
     EXPECT_FALSE(down('Z'));
 }
 
+TEST_F(ExactKeys, ATapBetweenTwoLooksIsSeenByTheNextLookOnly) {
+    const char* taps[] = {"\x1b[122;5u\x1b[122;5:3u\x1b[57442;1:3u", "\x1a"};
+    feed("\x1b[57442;5u");  // Ctrl down, then Z tapped under it
+    for (const char* tap : taps) {
+        model.end_turn();
+        for (std::string_view rest = tap; !rest.empty();) {
+            const Parsed parsed = parse_input(rest, false);
+            model.feed(parsed.event.key, at(0), true);
+            rest.remove_prefix(parsed.length);
+        }
+        model.end_turn();  // a sleep between two looks
+        EXPECT_TRUE(down(vk::control) && down('Z')) << tap + 1;
+        model.end_turn();
+        EXPECT_FALSE(down('Z')) << tap + 1;
+    }
+}
+
 TEST_F(ExactKeys, KeypadDigitIsNotTheDigitRow) {
     feed("\x1b[57400u");
     EXPECT_TRUE(down(vk::numpad0 + 1));

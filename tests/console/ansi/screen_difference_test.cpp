@@ -12,17 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "app/menu.h"
 #include "chapter1/chapter1.h"
-#include "support/chapter1_fixture.h"
 #include "chapter2/chapter2.h"
 #include "console/ansi/encoding.h"
 #include "console/ansi/frame.h"
 #include "console/ansi/notice_box.h"
 #include "console/ansi/palette.h"
-#include "console/ansi/vt_screen.h"
-#include "app/menu.h"
+#include "console/whole_file.h"
 #include "shell/state.h"
+#include "support/chapter1_fixture.h"
 #include "support/fresh_game.h"
+#include "support/vt_screen.h"
 
 namespace kf::posix {
 namespace {
@@ -62,8 +63,8 @@ const std::string size_notice_start = size_notice({1, 1}, {1, 1}).substr(0, 6);
 struct Side {
     Side(const WindowSize& window, bool differences, const char* code_page,
          test::VtScreen::Widths widths)
-        : frame(pipe.input(), code_page ? std::optional<std::string>(code_page) : std::nullopt,
-                true),
+        : frame([this](std::string_view bytes) { write_all(pipe.input(), bytes); },
+                code_page ? std::optional<std::string>(code_page) : std::nullopt, true),
           screen(window.columns, window.rows, widths) {
         frame.know_window([&window] { return std::optional(window); }, differences);
         if (code_page) to_utf8 = std::make_unique<Recoder>("UTF-8", code_page);
@@ -233,7 +234,7 @@ void PrintTo(const Route& route, std::ostream* os) {
 }
 
 void main_menu(Terminal& console) {
-    for (;;) menu_pass(console, console);
+    for (;;) menu_pass(console);
 }
 
 const Route routes[] = {
@@ -382,6 +383,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameSequence, testing::ValuesIn(sequences),
                          [](const testing::TestParamInfo<Frames>& info) {
                              return info.param.name;
                          });
+
+// A row that reaches the last column leaves the cursor waiting there to
+// wrap: nothing erases behind it, or its last character would go. Rows
+// holding "·" are written whole; on a terminal that draws it wide such a row
+// can reach the last column too.
+TEST(FullWidthRow, KeepsItsLastCell) {
+    const struct {
+        std::vector<std::string> frames;
+        std::vector<std::string> lines;  // what the window shows after the last
+    } cases[] = {
+        {{"\fa·b\n中中中中中\n", "\fa·c\n中中中中中\n"}, {"a·c", "中中中中中"}},
+        {{"\fa·b\nabcdefghij\n", "\fb·a\nabcdefghij\n"}, {"b·a", "abcdefghij"}},
+        {{"\f中中中中·\n", "\f中中中·中\n中中中中中\n"}, {"中中中·中", "中中中中中"}},
+        {{"\fab·cdefgh\nx", "\fab·cdefgi\nx"}, {"ab·cdefgi", "x"}},
+    };
+    for (Widths widths : {Widths::unicode, Widths::ambiguous_wide}) {
+        for (const auto& c : cases) {
+            TwinFrames twins({10, 4}, nullptr, widths);
+            for (const std::string& frame : c.frames) twins.draw(frame);
+            for (std::size_t row = 0; row < 4; ++row) {
+                const std::string expected = row < c.lines.size() ? c.lines[row] : "";
+                EXPECT_EQ(twins.differences().screen.line(static_cast<int>(row)), expected)
+                    << c.frames.back() << " row " << row;
+            }
+        }
+    }
+}
 
 TEST(SizeNotice, StandsInForAFrameTooLargeUntilTheWindowGrows) {
     TwinFrames twins({20, 6});

@@ -38,15 +38,38 @@ TEST_F(SaveFileOnPosix, LinksAtTheTemporaryNameOrTheSaveItselfAreNeverWrittenThr
     EXPECT_TRUE(is_plain_save("Ec000"));
 }
 
-TEST_F(SaveFileOnPosix, AStaleTemporaryFileGoesAndOneStillBeingWrittenStays) {
-    folder.write("file/userdata.txt.tmp", "left by a kill");
-    fs::last_write_time("file/userdata.txt.tmp",
-                        fs::file_time_type::clock::now() - std::chrono::hours(2));
-    folder.write("file/userdata.txt.tmp.other-game", "being written now");
+// Only a temporary file of the writer's own name that no write can still be
+// using goes; the player's files beside the save stay, however old.
+TEST_F(SaveFileOnPosix, TheCleanupRemovesOnlyStaleFilesOfTheWritersOwnNames) {
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {"userdata.txt.tmp.123-4", true, true},
+        {"userdata.txt.tmp.123-5", false, false},  // being written now
+        {"userdata.txt.tmpl", true, false},
+        {"userdata.txt.tmp-backup", true, false},
+        {"userdata.txt.tmp", true, false},
+        {"userdata.txt.tmp.", true, false},
+        {"userdata.txt.tmp.123-", true, false},
+        {"userdata.txt.tmp.-4", true, false},
+        {"userdata.txt.tmp.12a-4", true, false},
+        {"userdata.txt.tmp.123-4.bak", true, false},
+        {"other.txt.tmp.123-4", true, false},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = fs::path("file") / c.name;
+        folder.write(path.string(), "a file");
+        if (c.old) {
+            fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(48));
+        }
+    }
     ASSERT_TRUE(output("Ec000"));
     EXPECT_TRUE(is_plain_save("Ec000"));
-    EXPECT_FALSE(fs::exists("file/userdata.txt.tmp"));
-    EXPECT_EQ(folder.read("file/userdata.txt.tmp.other-game"), "being written now");
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(fs::path("file") / c.name), !c.removed) << c.name;
+    }
 }
 
 }  // namespace

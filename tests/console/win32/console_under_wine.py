@@ -6,7 +6,7 @@ console functions did.
   save code typed at its login from console input.
 - A probe program on the console terminal clears the screen, reads a typed
   line (UTF-16 from the console, UTF-8 to the program), hides the cursor and
-  waits; at its end, and when Ctrl+C ends it, the cursor is back.
+  waits; at its end, and when Ctrl+C ends it (status 130), the cursor is back.
 - The terminal's modes are as they were after each run.
 
 Usage: console_under_wine.py KINGFISHER_EXE PROBE_EXE [EMULATOR COMMAND...]"""
@@ -94,12 +94,14 @@ def check_probe(probe, emulator, interrupt):
         typed = "ABC00 " + TITLE_TEXT
         term.type(typed)
         term.key("Enter")
-        term.wait_for("[%s]" % typed)
-        term.wait_for("waiting")
         if not interrupt:
+            term.wait_for("[%s]" % typed)
+            term.wait_for("waiting")
             assert not cursor_visible(term), "the cursor shows while hidden"
             term.type("y")
-        term.wait_exit(timeout=30)
+        # The interrupted probe ends at once, and the player's screen is back.
+        status = term.wait_exit(timeout=30)
+        assert status == (130 if interrupt else 0), status
         assert cursor_visible(term), "the cursor stayed hidden after the end"
         assert term.modes_restored(), "terminal modes differ after the probe"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
+#include <optional>
 #include <utility>
 
 #include "console/terminal.h"
@@ -36,14 +38,57 @@ TEST(KeyWait, EndsAtThePressOfAKeyThatIsNoModifier) {
 }
 
 TEST(KeyWait, KeyHeldWhenPressesWereForgottenRepeatsNoPressUntilLetGo) {
-    HeldWhenForgotten held;
-    std::bitset<256> keys;
-    keys.set('W');
-    held.remember(keys);
-    EXPECT_TRUE(held.repeats(key_event('W', true)));
-    EXPECT_FALSE(held.repeats(key_event('X', true)));
-    EXPECT_FALSE(held.repeats(key_event('W', false)));
-    EXPECT_FALSE(held.repeats(key_event('W', true))) << "pressed anew";
+    const Clock::time_point start{};
+    ExactKeys keys(Millis(0));
+    feed_console_event(keys, key_event('W', true), start);
+    keys.forget_presses();
+    const struct {
+        INPUT_RECORD event;
+        bool press;
+    } steps[] = {
+        {key_event('W', true), false},  // repeating
+        {key_event('X', true), true},
+        {key_event('W', false), false},
+        {key_event('W', true), true},  // pressed anew
+    };
+    for (const auto& step : steps) {
+        feed_console_event(keys, step.event, start);
+        EXPECT_EQ(keys.take_turn(), step.press) << step.event.Event.KeyEvent.wVirtualKeyCode;
+    }
+    std::bitset<256> held_elsewhere;
+    held_elsewhere.set('Q');  // down since before any event came
+    keys.forget_presses(held_elsewhere);
+    feed_console_event(keys, key_event('Q', true), start);
+    EXPECT_FALSE(keys.take_turn()) << "a repeat of a key the live state knows is down";
+}
+
+TEST(ConsoleEvents, KeyDownOfAKeyDownIsARepeatAndEachCtrlKeyIsTold) {
+    INPUT_RECORD right_ctrl = key_event(VK_CONTROL, true);
+    right_ctrl.Event.KeyEvent.dwControlKeyState = ENHANCED_KEY | RIGHT_CTRL_PRESSED;
+    const struct {
+        INPUT_RECORD event;
+        bool already_down;
+        KeyAction action;
+        CtrlKey ctrl_key;
+    } cases[] = {
+        {key_event('W', true), false, KeyAction::press, CtrlKey::none},
+        {key_event('W', true), true, KeyAction::repeat, CtrlKey::none},
+        {key_event('W', false), true, KeyAction::release, CtrlKey::none},
+        {key_event(VK_CONTROL, true), false, KeyAction::press, CtrlKey::left},
+        {key_event(VK_LCONTROL, false), true, KeyAction::release, CtrlKey::left},
+        {right_ctrl, false, KeyAction::press, CtrlKey::right},
+        {key_event(VK_RCONTROL, true), true, KeyAction::repeat, CtrlKey::right},
+    };
+    for (const auto& c : cases) {
+        const std::optional<KeyEvent> key = key_event_of(c.event, c.already_down);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->action, c.action) << c.event.Event.KeyEvent.wVirtualKeyCode;
+        EXPECT_EQ(key->ctrl_key, c.ctrl_key) << c.event.Event.KeyEvent.wVirtualKeyCode;
+        EXPECT_TRUE(key->exact);
+    }
+    INPUT_RECORD focus = key_event('A', true);
+    focus.EventType = FOCUS_EVENT;
+    EXPECT_FALSE(key_event_of(focus, false));
 }
 
 TEST(KeyWait, OtherInputEventsDoNotEndIt) {
@@ -56,7 +101,7 @@ TEST(KeyWait, OtherInputEventsDoNotEndIt) {
 
 TEST(ConsoleEvents, KeysPressedTogetherMakeOneTurnAndAReleaseEndsIt) {
     const Clock::time_point start{};
-    PressQueue presses(Millis(50));
+    ExactKeys presses(Millis(50));
     INPUT_RECORD s_with_ctrl = key_event('S', true);
     s_with_ctrl.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
     INPUT_RECORD mouse = key_event('W', true);
@@ -72,14 +117,14 @@ TEST(ConsoleEvents, KeysPressedTogetherMakeOneTurnAndAReleaseEndsIt) {
     };
     for (const auto& [ms, event] : events) feed_console_event(presses, event, start + Millis(ms));
     ASSERT_TRUE(presses.take_turn());
-    EXPECT_TRUE(presses.pressed('D'));
-    EXPECT_TRUE(presses.pressed('S'));
-    EXPECT_TRUE(presses.pressed(vk::control));
-    EXPECT_FALSE(presses.pressed('W'));
-    EXPECT_FALSE(presses.open_until(start + Millis(30)));  // D went up
-    ASSERT_TRUE(presses.take_turn());                      // A, after the release
-    EXPECT_TRUE(presses.pressed('A'));
-    EXPECT_FALSE(presses.pressed('D'));
+    EXPECT_TRUE(presses.is_down('D'));
+    EXPECT_TRUE(presses.is_down('S'));
+    EXPECT_TRUE(presses.is_down(vk::control));
+    EXPECT_FALSE(presses.is_down('W'));
+    EXPECT_FALSE(presses.chord_open_until(start + Millis(30)));  // D went up
+    ASSERT_TRUE(presses.take_turn());                            // A, after the release
+    EXPECT_TRUE(presses.is_down('A'));
+    EXPECT_FALSE(presses.is_down('D'));
     EXPECT_FALSE(presses.take_turn());  // Ctrl by itself is no press
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,26 @@ TEST(LineReader, KeyWaitsTakeBytesRawAndLinesGoOnAfterThem) {
     EXPECT_FALSE(reader.exhausted());
     reader.end();
     EXPECT_TRUE(reader.exhausted());
+}
+
+// A line from a pipe as long as sixteen mebibytes, read in the chunks the
+// terminal reads: its start is kept, the rest dropped as it comes.
+TEST(LineReader, ALongPipedLineKeepsItsStartInBoundedMemoryAtOnce) {
+    const std::size_t most = LineSplitter::most_kept;
+    LineReader reader;
+    const std::string chunk(4096, 'x');
+    const auto started = std::chrono::steady_clock::now();
+    std::size_t most_held = 0;
+    for (std::size_t fed = 0; fed < (16U << 20); fed += chunk.size()) {
+        reader.feed(chunk);
+        EXPECT_EQ(reader.line(), std::nullopt);
+        most_held = std::max(most_held, reader.held());
+    }
+    reader.feed("\r\nnext\r\n");
+    EXPECT_EQ(reader.line(), std::string(most, 'x'));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_LE(most_held, 4 * most);
+    EXPECT_EQ(reader.line(), "next");
 }
 
 }  // namespace
