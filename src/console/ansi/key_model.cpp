@@ -11,6 +11,7 @@ void KeyModel::feed(const KeyEvent& key, Clock::time_point read_at, bool polling
     }
     if (key.action == KeyAction::release || key.modifier) return;
     Press press{key.virtual_key, key.ctrl, polling, read_at};
+    repeats_.key(key.virtual_key, read_at);
     presses_.push_back(press);
     if (presses_.size() > PressQueue::most_presses) presses_.pop_front();
     if (polling) polled_.push_back(press);
@@ -34,7 +35,11 @@ bool KeyModel::is_down(int virtual_key, Clock::time_point now) {
 
 bool KeyModel::legacy_down(int virtual_key, Clock::time_point now) {
     const auto fresh = [now](const Press& press) { return now - press.read_at <= hold; };
-    std::erase_if(polled_, [&](const Press& press) { return !fresh(press); });
+    // A polled key is held until its next repeat is overdue, once the rate
+    // of the repeats is known.
+    const Millis polled_hold =
+        repeats_.interval() ? std::min(hold, repeats_.repeat_overdue()) : hold;
+    std::erase_if(polled_, [&](const Press& press) { return now - press.read_at > polled_hold; });
     if (ended_wait_ && fresh(*ended_wait_)) {
         // The tests of the turn that the last wait began: keys typed ahead of
         // the game stay in the queue, each for a wait and a turn of its own.

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "console/ansi/input_parser.h"
+#include "console/ansi/repeat_learner.h"
 #include "console/exact_keys.h"
 #include "console/press_queue.h"
 #include "console/terminal.h"
@@ -39,9 +40,15 @@ class KeyModel {
     // turn (see `end_turn`) and the presses since the last look (see
     // ExactKeys). Without releases: the press that ended the last wait is
     // down for `hold` from the end of that wait; a press read while polling
-    // is down for `hold` from when it was read, and once a poll has found it
-    // down no key wait takes it again (the game has acted on it).
+    // is down for `hold` from when it was read (once the auto-repeat's rate
+    // is known, until the next repeat is overdue, if that is sooner), and
+    // once a poll has found it down no key wait takes it again (the game
+    // has acted on it).
     bool is_down(int virtual_key, Clock::time_point now);
+
+    // Without releases: the pause before a held key's first auto-repeat,
+    // once the repeats have shown it.
+    std::optional<Millis> repeat_delay() const { return repeats_.delay(); }
 
     // With releases: while the chord window of the wait just ended is open,
     // when it closes; the terminal reads keys until then.
@@ -80,6 +87,7 @@ class KeyModel {
     std::deque<Press> presses_;
     std::optional<Press> ended_wait_;
     std::deque<Press> polled_;
+    RepeatLearner repeats_;
 };
 
 }  // namespace kf::posix

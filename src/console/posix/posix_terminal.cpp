@@ -149,6 +149,7 @@ class PosixTerminal : public Terminal {
     }
 
     bool reports_releases() override { return protocol_ || x11_ != nullptr; }
+    std::optional<Millis> key_repeat_delay() override { return model_.repeat_delay(); }
 
     Clock::time_point now() override { return Clock::now(); }
     bool was_away() override { return modes::take_resumed(); }

@@ -232,6 +232,17 @@ TEST_F(LegacyKeys, AutoRepeatKeepsAPolledKeyDown) {
     EXPECT_FALSE(model.is_down('W', at(500 + hold + 1)));
 }
 
+TEST_F(LegacyKeys, OnceTheRateIsKnownAHeldKeyEndsWhenItsRepeatIsOverdue) {
+    // W held: its press, the 500 ms pause, then repeats 33 ms apart.
+    poll_in("w", 0);
+    int last = 500;
+    for (int ms = 500; ms <= 800; ms += 33) poll_in("w", last = ms);
+    EXPECT_EQ(model.repeat_delay(), Millis(500));
+    EXPECT_TRUE(model.is_down('W', at(last + 50)));
+    // Two repeats missed: let go, sooner than a press without a known rate.
+    EXPECT_FALSE(model.is_down('W', at(last + 67)));
+}
+
 TEST_F(LegacyKeys, PolledPressThatCountedIsNotTakenAgainByAWait) {
     poll_in("\x1a", 0);
     EXPECT_TRUE(model.is_down(vk::control, at(0)));
