@@ -29,11 +29,16 @@ bool KeyModel::take_press(Clock::time_point now) {
 }
 
 bool KeyModel::is_down(int virtual_key, Clock::time_point now) {
-    if (!exact_) return legacy_down(virtual_key, now);
+    if (!exact_) return legacy_down(virtual_key, now, false);
     return exact_keys_.is_down(virtual_key);
 }
 
-bool KeyModel::legacy_down(int virtual_key, Clock::time_point now) {
+bool KeyModel::pressed(int virtual_key, Clock::time_point now) {
+    if (exact_) return is_down(virtual_key, now);
+    return legacy_down(virtual_key, now, true);
+}
+
+bool KeyModel::legacy_down(int virtual_key, Clock::time_point now, bool once) {
     const auto fresh = [now](const Press& press) { return now - press.read_at <= hold; };
     // A polled key is held until its next repeat is overdue, once the rate
     // of the repeats is known.
@@ -46,8 +51,11 @@ bool KeyModel::legacy_down(int virtual_key, Clock::time_point now) {
         return ended_wait_->covers(virtual_key);
     }
     bool down = false;
-    for (const Press& press : polled_) {
+    for (Press& press : polled_) {
         if (!press.covers(virtual_key)) continue;
+        bool& looked = virtual_key == vk::control ? press.ctrl_looked_at : press.looked_at;
+        if (once && looked) continue;
+        looked = true;
         down = true;
         // The poll acted on this press: no later key wait takes it again.
         std::erase_if(presses_, [&](const Press& queued) {

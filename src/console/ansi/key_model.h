@@ -50,6 +50,14 @@ class KeyModel {
     // once the repeats have shown it.
     std::optional<Millis> repeat_delay() const { return repeats_.delay(); }
 
+    // Without releases, where the keys held are known from elsewhere (the
+    // X server): what the presses add to that. The press that ended the
+    // last wait counts for the tests after it, as in `is_down`; a press read
+    // while polling counts at the first test of its key, so that a tap
+    // quicker than the game's look is not lost and a key let go is up at
+    // once. With releases the same as `is_down`.
+    bool pressed(int virtual_key, Clock::time_point now);
+
     // With releases: while the chord window of the wait just ended is open,
     // when it closes; the terminal reads keys until then.
     std::optional<Clock::time_point> chord_open_until(Clock::time_point now) const {
@@ -72,12 +80,15 @@ class KeyModel {
         bool ctrl = false;
         bool polled = false;
         Clock::time_point read_at;
+        bool looked_at = false;       // by a test of its key
+        bool ctrl_looked_at = false;  // by a test of Ctrl
         bool covers(int key) const {
             return key != 0 && (key == virtual_key || (ctrl && key == vk::control));
         }
     };
 
-    bool legacy_down(int virtual_key, Clock::time_point now);
+    // `once`: a polled press counts at the first test of its key only.
+    bool legacy_down(int virtual_key, Clock::time_point now, bool once);
 
     bool exact_;
     ExactKeys exact_keys_;  // the model of every terminal with releases
