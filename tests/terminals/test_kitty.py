@@ -46,6 +46,9 @@ def chord_cut_and_interrupt(x, binary):
         assert term.status() == 130
         leaked = term.after_exit()
         assert leaked == "b''", "the shell got " + leaked
+        out = term.output()
+        assert out.count(b"\x1b[?2026h") == out.count(b"\x1b[?2026l"), \
+            "synchronized output ended without a start"
 
 
 def level8(x, binary):
