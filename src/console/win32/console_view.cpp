@@ -10,6 +10,11 @@ namespace kf::win32 {
 namespace {
 
 constexpr Attr notice_attribute = 0x7;
+// The cells a frame leaves blank: grey on the console's black, whatever
+// colour the game is writing in (a blank shows no colour). A console that
+// draws into a terminal sends a row's tail of such blanks as an erase, not
+// as spaces that would run past the terminal's edge.
+constexpr Attr blank_attribute = 0x7;
 
 bool fits(const WindowSize& needed, const WindowSize& window) {
     return needed.columns <= window.columns && needed.rows <= window.rows;
@@ -162,7 +167,7 @@ void ConsoleView::write_through(const FrameStep& step) {
 
 CellLayout ConsoleView::lay_out_record() {
     CellLayout layout([this](char32_t code) { return width_of(code); });
-    layout.clear(attribute_at_clear_);
+    layout.clear(blank_attribute);
     Attr attribute = attribute_at_clear_;
     for (const FrameStep& step : record_) {
         if (step.kind == FrameStep::Kind::text) layout.text(step.text, attribute);
