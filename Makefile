@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # tests under wine (skipped, saying so, without mingw-w64 or wine).
 WINE_TESTS ?= yes
 
-.PHONY: play test bench build asan clean package fuzz web web-play web-test
+.PHONY: play test bench build asan clean package fuzz install uninstall dist web web-play web-test
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -14,7 +14,9 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game: the tests are built by `make test`.
+play: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target kingfisher
 	./$(BUILD)/kingfisher
 
 test: build
@@ -40,15 +42,50 @@ fuzz:
 	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-asan build-win $(PACKAGE_BUILD) build-web build-fuzz
+	rm -rf $(BUILD) build-asan build-win $(PACKAGE_BUILD) build-web build-fuzz dist
 
-# The Debian package, built in a folder of its own: Debian's layout for
-# games, an optimised build without the tests (stripped by CPack).
+# The Debian package from CPack, built in a folder of its own: Debian's
+# layout for games and Debian's build flags, full hardening included (an
+# optimised build without the tests, stripped by CPack, without the
+# compiler's name in the program). Its time stamps are
+# the last commit's, so that two builds of one commit are the same file. The
+# packaged game asks no site for its update feed unless PACKAGE_SITE_BASE
+# names one. (debian/ builds the distribution's own package:
+# `dpkg-buildpackage -us -uc -b`.)
 PACKAGE_BUILD ?= build-deb
+PACKAGE_SITE_BASE ?=
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || date +%s)
 package:
-	cmake -S . -B $(PACKAGE_BUILD) -DKF_DEBIAN_LAYOUT=ON -DKF_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && eval "$$(dpkg-buildflags --export=sh)" && \
+	cmake -S . -B $(PACKAGE_BUILD) -DKF_DEBIAN_LAYOUT=ON -DKF_TESTS=OFF -DCMAKE_BUILD_TYPE=None \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DKF_SITE_BASE="$(PACKAGE_SITE_BASE)" -DKF_SOURCE_STRINGS= \
+	  -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS -fno-ident" -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
+
+# Installing from the build folder (stripped), under PREFIX, and removing
+# exactly what that install put there: `make install PREFIX=~/.local`,
+# `sudo make install`, then `make uninstall` with the same PREFIX.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
+	@# The game's own folders go too, the shared ones (share/man/, bin/) stay.
+	for d in $$(xargs -d '\n' -n1 dirname < $(BUILD)/install_manifest.txt | sort -u); do \
+	  while case $$d in */kingfisher*) true;; *) false;; esac; do \
+	    rmdir "$$d" 2>/dev/null || break; d=$$(dirname "$$d"); done; done
+	rm -f $(BUILD)/install_manifest.txt
+
+# The source tarball of the commit checked out, made by git: the same commit
+# always gives the same file (dist/kingfisher-<version>.tar.gz).
+VERSION = $(shell sed -n '1s/^kingfisher (\([^)]*\)).*/\1/p' debian/changelog)
+dist:
+	mkdir -p dist
+	git archive --format=tar --prefix=kingfisher-$(VERSION)/ HEAD | gzip -9n > dist/kingfisher-$(VERSION).tar.gz
+	@echo dist/kingfisher-$(VERSION).tar.gz
 
 # The browser build: Debian's emscripten builds the game into a page with
 # the terminal widget from npm (pinned in web/package-lock.json). Debian's
@@ -64,13 +101,13 @@ web/node_modules/.package-lock.json: web/package-lock.json
 
 web: web/node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/cmake -DKF_TESTS=OFF -DKF_SITE_BASE=$(WEB_SITE_BASE) \
-	  -DCMAKE_BUILD_TYPE=Release -DKF_WEB_SITE_DIR=$(abspath $(WEB)) >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DKF_WEB_SITE_DIR=$(abspath $(WEB))/site >/dev/null
 	$(WEB_ENV) cmake --build $(WEB)/cmake -j $(JOBS) --target kingfisher kf_web_page
 
 web-play: web
 	@echo "Play at http://localhost:$(WEB_PORT)/ (Ctrl+C here stops the server)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB)
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB)/site
 
 # The page in headless chromium (also part of `make test`; WEB_TESTS=no skips it).
 web-test: web
-	cd web && KF_WEB_SITE=$(abspath $(WEB)) npm test --silent
+	cd web && KF_WEB_SITE=$(abspath $(WEB))/site npm test --silent

@@ -1,20 +1,30 @@
 # Where `cmake --install` puts the game, and the packages CPack builds.
 #
 #   usual layout      bin/kingfisher, share/kingfisher/strings/,
-#                     share/doc/kingfisher/, share/man/man6/kingfisher.6.gz
-#   Debian package    -DKF_DEBIAN_LAYOUT=ON: Debian's layout for games,
+#                     share/doc/kingfisher/, share/man/man6/kingfisher.6.gz,
+#                     the desktop entry, icons and AppStream data under share/
+#   Debian layout     -DKF_DEBIAN_LAYOUT=ON: Debian's layout for games,
 #                     /usr/games/kingfisher and /usr/share/games/kingfisher/
-#   Windows zip       kingfisher.exe, strings\ and README.md side by side
+#   Windows zip       kingfisher.exe, strings\ and README.txt side by side
 #
 # The game finds the installed announcement files from its own program file,
 # through the path from the program's folder to the data folder, so any
-# prefix works.
+# prefix works; finding them there is also how it knows it is installed (and
+# so keeps the player's files in the player's data folder).
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/c_string.cmake)
 
-set(KF_VERSION 1.1.0)
-option(KF_DEBIAN_LAYOUT "Install in Debian's layout for games (for the Debian package)" OFF)
+option(KF_DEBIAN_LAYOUT "Install in Debian's layout for games (for the Debian packages)" OFF)
+option(KF_DEBHELPER "debhelper installs the changelog, copyright and lintian overrides" OFF)
 set(KF_DEBIAN_MAINTAINER "Kingfisher developers <kingfisher@example.org>" CACHE STRING
     "Maintainer named in the Debian package")
+# A program run from its build tree shows the source tree's pages from any
+# folder. Packages leave the path out: it is no use to a player, and it
+# would make the program differ with the folder it was built in.
+set(KF_SOURCE_STRINGS "${CMAKE_CURRENT_SOURCE_DIR}/strings" CACHE PATH
+    "The source tree's announcement pages for the build tree's program; empty for none")
+# The name the desktop knows the game by (desktop entry, icon, AppStream).
+set(KF_APP_ID org.example.kingfisher)
 
 if(WIN32)
   set(KF_BIN_DIR .)
@@ -33,62 +43,58 @@ file(RELATIVE_PATH KF_DATA_FROM_PROGRAM /root/${KF_BIN_DIR} /root/${KF_DATA_DIR}
 if(KF_DATA_FROM_PROGRAM STREQUAL "")
   set(KF_DATA_FROM_PROGRAM .)
 endif()
-set_property(SOURCE src/screens/announcements.cpp APPEND PROPERTY
-             COMPILE_DEFINITIONS KF_DATA_FROM_PROGRAM="${KF_DATA_FROM_PROGRAM}")
+kf_c_string(KF_DATA_FROM_PROGRAM_LITERAL "${KF_DATA_FROM_PROGRAM}")
+kf_c_string(KF_SOURCE_STRINGS_LITERAL "${KF_SOURCE_STRINGS}")
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/kf_layout.h
+     CONTENT "// Written by the build from its install layout.\n#pragma once\n#define KF_DATA_FROM_PROGRAM @KF_DATA_FROM_PROGRAM_LITERAL@\n#define KF_SOURCE_STRINGS @KF_SOURCE_STRINGS_LITERAL@\n"
+     @ONLY)
 set_property(SOURCE src/shell/options.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS KF_VERSION="${KF_VERSION}")
 
 install(TARGETS kingfisher RUNTIME DESTINATION ${KF_BIN_DIR})
 install(FILES strings/notice1.jvq strings/notice2.jvq DESTINATION ${KF_DATA_DIR}/strings)
-install(FILES README.md DESTINATION ${KF_DOC_DIR})
 
-# Debian wants its manual pages and changelogs compressed, without a time
-# stamp in them.
+# The player's README: plain text beside the program, with Windows line ends
+# in the zip.
+if(WIN32)
+  configure_file(doc/README.player ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY
+                 NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION ${KF_DOC_DIR})
+else()
+  configure_file(doc/README.player ${CMAKE_CURRENT_BINARY_DIR}/README @ONLY NEWLINE_STYLE UNIX)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README DESTINATION ${KF_DOC_DIR})
+endif()
+
+# Debian wants its manual pages and long documents compressed, without a
+# time stamp in them.
 function(kf_gzip source output)
   add_custom_command(OUTPUT ${output}
                      COMMAND gzip -9nc ${source} > ${output}
                      DEPENDS ${source} VERBATIM)
 endfunction()
 if(NOT WIN32)
-  kf_gzip(${CMAKE_CURRENT_SOURCE_DIR}/doc/kingfisher.6 ${CMAKE_CURRENT_BINARY_DIR}/kingfisher.6.gz)
+  configure_file(doc/kingfisher.6.in ${CMAKE_CURRENT_BINARY_DIR}/kingfisher.6 @ONLY)
+  kf_gzip(${CMAKE_CURRENT_BINARY_DIR}/kingfisher.6 ${CMAKE_CURRENT_BINARY_DIR}/kingfisher.6.gz)
   set(KF_GZIPPED ${CMAKE_CURRENT_BINARY_DIR}/kingfisher.6.gz)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kingfisher.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   if(KF_DEBIAN_LAYOUT)
-    configure_file(doc/debian/changelog.in debian/changelog @ONLY)
-    kf_gzip(${CMAKE_CURRENT_BINARY_DIR}/debian/changelog
-            ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz)
-    list(APPEND KF_GZIPPED ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz doc/debian/copyright
+    kf_gzip(${CMAKE_CURRENT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/README.md.gz)
+    list(APPEND KF_GZIPPED ${CMAKE_CURRENT_BINARY_DIR}/README.md.gz)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.md.gz DESTINATION ${KF_DOC_DIR})
+  else()
+    install(FILES README.md DESTINATION ${KF_DOC_DIR})
+  endif()
+  if(KF_DEBIAN_LAYOUT AND NOT KF_DEBHELPER)
+    kf_gzip(${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog
+            ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+    list(APPEND KF_GZIPPED ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz debian/copyright
             DESTINATION ${KF_DOC_DIR})
-    install(FILES doc/debian/lintian-overrides DESTINATION share/lintian/overrides
+    install(FILES debian/kingfisher.lintian-overrides DESTINATION share/lintian/overrides
             RENAME kingfisher)
   endif()
   add_custom_target(kf_gzipped ALL DEPENDS ${KF_GZIPPED})
+  include(${CMAKE_CURRENT_LIST_DIR}/desktop.cmake)
 endif()
 
-set(CPACK_PACKAGE_NAME kingfisher)
-set(CPACK_PACKAGE_VERSION ${KF_VERSION})
-set(CPACK_PACKAGE_VENDOR "Kingfisher developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puzzle adventure in mazes of Chinese glyphs")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "A single-player puzzle adventure for the text console. The player steers\n"
-       "a glyph through small mazes drawn with two-column Chinese glyphs. Every\n"
-       "level hides a trick, and many of the rules a level announces are traps.")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-if(WIN32)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME kingfisher-${KF_VERSION}-windows)
-else()
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KF_DEBIAN_MAINTAINER})
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS curl)
-  set(CPACK_DEBIAN_PACKAGE_SUGGESTS xdg-utils)
-endif()
-include(CPack)
+include(${CMAKE_CURRENT_LIST_DIR}/packages.cmake)

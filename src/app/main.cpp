@@ -5,9 +5,10 @@
 #include <system_error>
 #include <vector>
 
-#include "console/platform.h"
 #include "app/game.h"
+#include "console/platform.h"
 #include "shell/options.h"
+#include "shell/play_folder.h"
 
 namespace {
 
@@ -26,21 +27,28 @@ int answer(const kf::Options& options) {
     return kf::usage_status;
 }
 
+// Moves into the folder the game plays in. The folder given with -C must be
+// there; the player's data folder of an installed game is made when missing.
+bool go_to_play_folder(const kf::Options& options) {
+    const std::filesystem::path folder = kf::play_folder(options.folder);
+    if (folder.empty()) return true;
+    std::error_code error;
+    if (options.folder.empty()) std::filesystem::create_directories(folder, error);
+    if (!error) std::filesystem::current_path(folder, error);
+    if (error) {
+        std::fprintf(stderr, "kingfisher: cannot play in %s: %s\n", folder.string().c_str(),
+                     error.message().c_str());
+    }
+    return !error;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const kf::Options options = kf::parse_options(arguments);
     if (options.action != kf::Options::Action::play) return answer(options);
-    if (!options.folder.empty()) {
-        std::error_code error;
-        std::filesystem::current_path(options.folder, error);
-        if (error) {
-            std::fprintf(stderr, "kingfisher: cannot play in %s: %s\n", options.folder.c_str(),
-                         error.message().c_str());
-            return 1;
-        }
-    }
+    if (!go_to_play_folder(options)) return 1;
     int status = 0;
     {
         std::unique_ptr<kf::Terminal> terminal = kf::open_platform_terminal();

@@ -77,7 +77,7 @@ void run_held_keys(Terminal& console) {
     if (held(console, '1')) open_screen(ch_case1, console);
     if (held(console, '2') && chapter1_passed()) open_screen(ch_case2, console);
     if (held(console, 'C')) open_screen(cmd, console);
-    if (held(console, 'G')) console.open_address(site_address(download_path));
+    if (held(console, 'G') && has_site()) console.open_address(site_address(download_path));
     if (held(console, 'S')) open_screen(shop_list, console);
 }
 

@@ -37,7 +37,11 @@ std::vector<PlacedLine> notice_box_lines(std::string_view text, std::string_view
                                          WindowSize window) {
     constexpr std::string_view button = "[ OK ]";
     const int inner = std::max({columns_of(text), columns_of(caption), columns_of(button)});
-    const std::string rule = "+" + std::string(static_cast<std::size_t>(inner + 2), '-') + "+";
+    // The dashes with a plus at each end, made in place: g++ 12 sees a false
+    // overlap (-Wrestrict) when a literal is added to a temporary here.
+    std::string rule(static_cast<std::size_t>(inner + 4), '-');
+    rule.front() = '+';
+    rule.back() = '+';
     const std::vector<std::string> lines{rule,
                                          framed(caption, inner, false),
                                          rule,

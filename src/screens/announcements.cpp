@@ -2,20 +2,19 @@
 
 #include <array>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <system_error>
 #include <vector>
 
 #include "console/host.h"
-#include "ui/ops.h"
 #include "console/text.h"
 #include "screens/screens.h"
+#include "ui/ops.h"
 
-// Where the installed data lies, seen from the folder of the program; the
-// build sets it from its install layout.
-#ifndef KF_DATA_FROM_PROGRAM
-#define KF_DATA_FROM_PROGRAM "../share/kingfisher"
-#endif
+// Where the installed data lies, seen from the folder of the program, and
+// the source tree's pages for a program run from its build tree.
+#include "kf_layout.h"
 
 namespace kf {
 namespace {
@@ -94,17 +93,41 @@ void show_body(Terminal& console, std::span<const CodePageChar> body) {
     console.write(out);
 }
 
-}  // namespace
-
-std::filesystem::path notice_folder() {
-    const std::filesystem::path here = "strings";
+bool holds_a_page(const std::filesystem::path& folder) {
     std::error_code error;
     for (int n = 1; n <= page_count; ++n) {
-        if (std::filesystem::exists(page_file(here, n), error)) return here;
+        if (std::filesystem::exists(page_file(folder, n), error)) return true;
     }
+    return false;
+}
+
+// A page in none of the places the game looks; the viewer says so on it.
+std::optional<std::string> page_if_found(int n) {
+    std::error_code error;
+    if (!std::filesystem::exists(page_file(notice_folder(), n), error)) return std::nullopt;
+    return notice_in(n);
+}
+
+void show_missing_page(Terminal& console, int n) {
+    say(console, 0xC, "这一页公告找不到了");
+    colorclear(console);
+    console.write(page_file("strings", n).generic_string() + "\n");
+}
+
+}  // namespace
+
+// The player's own pages first, then those installed beside the program,
+// then, for a program in its build tree, the source tree's.
+std::filesystem::path notice_folder() {
+    const std::filesystem::path here = "strings";
+    if (holds_a_page(here)) return here;
     const std::filesystem::path program = program_file();
     if (program.empty()) return here;
-    return (program.parent_path() / KF_DATA_FROM_PROGRAM / "strings").lexically_normal();
+    const std::filesystem::path installed =
+        (program.parent_path() / KF_DATA_FROM_PROGRAM / "strings").lexically_normal();
+    const std::filesystem::path source = KF_SOURCE_STRINGS;
+    if (!holds_a_page(installed) && !source.empty() && holds_a_page(source)) return source;
+    return installed;
 }
 
 std::string notice_in(int n) {
@@ -129,11 +152,16 @@ void show_notice_page(Terminal& console, std::string_view page) {
 }
 
 void notice(Terminal& console) {
-    const std::array<std::string, page_count> pages{notice_in(1), notice_in(2)};
+    const std::array<std::optional<std::string>, page_count> pages{page_if_found(1),
+                                                                   page_if_found(2)};
     int page = 0;
     for (;;) {
         cls(console);
-        show_notice_page(console, pages[static_cast<std::size_t>(page)]);
+        if (const auto& shown_page = pages[static_cast<std::size_t>(page)]) {
+            show_notice_page(console, *shown_page);
+        } else {
+            show_missing_page(console, page + 1);
+        }
         console.write("\n<- A 上一页 | 下一页 D ->\n按任意键返回首页\n");
         pause(console);
         if (held(console, 'A')) {

@@ -1,13 +1,23 @@
 #include "shell/feed.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include "kf_site_base.h"
 
 namespace kf {
 
+std::string site_base() {
+    const char* chosen = std::getenv("KINGFISHER_SITE");
+    return chosen != nullptr ? chosen : KF_SITE_BASE;
+}
+
+bool has_site() {
+    return KF_SITE_RELATIVE || !site_base().empty();
+}
+
 std::string site_address(std::string_view path) {
-    return std::string(KF_SITE_BASE) += path;
+    return site_base() += path;
 }
 
 std::string_view first_line(std::string_view text) {
@@ -27,7 +37,7 @@ std::string first_line_of(const std::string& file) {
 bool feed_announces_update(Terminal& console) {
     // A fetch that timed out may have left half a body behind: only a
     // complete answer counts.
-    if (!console.fetch(site_address(feed_path), feed_file)) return false;
+    if (!has_site() || !console.fetch(site_address(feed_path), feed_file)) return false;
     return first_line_of(feed_file) == "3";
 }
 

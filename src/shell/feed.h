@@ -14,6 +14,15 @@ inline constexpr const char* feed_path = "/jvq/data.txt";
 inline constexpr const char* download_path = "/jvq/down.html";
 inline constexpr const char* feed_file = "data.txt";
 
+// The website's base address: the environment variable KINGFISHER_SITE when
+// it is set (empty for none), else the build's KF_SITE_BASE.
+std::string site_base();
+
+// Whether the game has a website at all. Without one it fetches no feed and
+// opens no download page: it never touches the network. (The page in a
+// browser always has one: its own site serves it.)
+bool has_site();
+
 // The base address followed by the path.
 std::string site_address(std::string_view path);
 
@@ -30,7 +39,7 @@ std::string first_line_of(const std::string& file);
 
 // Fetches the feed into data.txt and tells whether it announces a newer
 // version: its first line is exactly "3". A failed fetch announces nothing,
-// whatever it left in the file.
+// whatever it left in the file. Without a website nothing is fetched.
 bool feed_announces_update(Terminal& console);
 
 }  // namespace kf

@@ -1,9 +1,9 @@
 #include "shell/login.h"
 
-#include "ui/ops.h"
 #include "shell/feed.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
@@ -24,6 +24,7 @@ void ask_for_save_code(Terminal& console) {
 
 void ask_for_network(Terminal& console) {
     say(console, 0xA, "是否允许游戏访问您的网络?(0否/1是)");
+    if (!has_site()) say(console, 0x8, "(本版没有设更新网址,怎么选都不会联网)");
     colorclear(console);
     ly = console.read_int();
 }

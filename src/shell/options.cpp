@@ -1,6 +1,10 @@
 #include "shell/options.h"
 
+#include <getopt.h>
+
+#include <string>
 #include <utility>
+#include <vector>
 
 #ifndef KF_VERSION
 #define KF_VERSION "unknown"
@@ -13,28 +17,65 @@ Options wrong(std::string error) {
     return {Options::Action::wrong, {}, std::move(error)};
 }
 
+// The option as the player wrote it, without a value given with "=".
+std::string written(const char* argument, int short_name) {
+    const std::string_view text = argument;
+    if (text.starts_with("--")) return std::string(text.substr(0, text.find('=')));
+    return std::string("-") + static_cast<char>(short_name);
+}
+
+// getopt_long keeps its place in globals: every parse starts afresh, quietly
+// (the messages are ours).
+struct GetoptScan {
+    GetoptScan() {
+        optind = 0;
+        opterr = 0;
+    }
+};
+
 }  // namespace
 
 Options parse_options(std::span<const std::string_view> arguments) {
+    // getopt_long takes C strings it may reorder: copies, with a program name.
+    std::vector<std::string> copies{"kingfisher"};
+    copies.insert(copies.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& copy : copies) argv.push_back(copy.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copies.size());
+
+    static const option long_options[] = {{"dir", required_argument, nullptr, 'C'},
+                                          {"help", no_argument, nullptr, 'h'},
+                                          {"version", no_argument, nullptr, 'V'},
+                                          {nullptr, 0, nullptr, 0}};
     Options options;
-    for (std::size_t at = 0; at < arguments.size(); ++at) {
-        const std::string_view argument = arguments[at];
-        if (argument == "-h" || argument == "--help") return {Options::Action::help, {}, {}};
-        if (argument == "-V" || argument == "--version") return {Options::Action::version, {}, {}};
-        if (argument == "-C" || argument == "--dir") {
-            if (at + 1 == arguments.size()) return wrong(std::string(argument) + " needs a folder");
-            options.folder = arguments[++at];
-            if (options.folder.empty()) return wrong(std::string(argument) + " needs a folder");
-        } else if (argument.starts_with("--dir=")) {
-            options.folder = argument.substr(6);
-            if (options.folder.empty()) return wrong("--dir needs a folder");
-        } else if (argument.starts_with("-C") && argument.size() > 2) {
-            options.folder = argument.substr(2);
-        } else if (argument.starts_with('-')) {
-            return wrong("unknown option " + std::string(argument));
-        } else {
-            return wrong("unexpected argument " + std::string(argument));
+    const GetoptScan scan;
+    // "+": the options end at the first other argument; ":": a missing value
+    // is told apart from an unknown option.
+    for (int found;
+         (found = getopt_long(argc, argv.data(), "+:C:hV", long_options, nullptr)) != -1;) {
+        const char* argument = argv[static_cast<std::size_t>(optind - 1)];
+        switch (found) {
+            case 'h':
+                return {Options::Action::help, {}, {}};
+            case 'V':
+                return {Options::Action::version, {}, {}};
+            case 'C':
+                if (*optarg == '\0') return wrong(written(argument, 'C') + " needs a folder");
+                options.folder = optarg;
+                break;
+            case ':':
+                return wrong(written(argument, optopt) + " needs a folder");
+            default:
+                // Only --help=... and --version=... come back with a known name.
+                if (optopt == 'h' || optopt == 'V') {
+                    return wrong(written(argument, optopt) + " takes no value");
+                }
+                return wrong("unknown option " + written(argument, optopt));
         }
+    }
+    if (optind < argc) {
+        return wrong("unexpected argument " + copies[static_cast<std::size_t>(optind)]);
     }
     return options;
 }
@@ -43,10 +84,19 @@ std::string usage_text() {
     return "Usage: kingfisher [-C DIR]\n"
            "A puzzle adventure for the text console (翠鸟迷途记).\n"
            "\n"
-           "  -C, --dir DIR  play in DIR: the save file file/userdata.txt, the update\n"
-           "                 feed data.txt and the announcements strings/ are there\n"
+           "  -C, --dir DIR  play in DIR\n"
            "  -h, --help     show this help and leave\n"
-           "  -V, --version  show the version and leave\n";
+           "  -V, --version  show the version and leave\n"
+           "\n"
+           "Files: the save file/userdata.txt, the update feed data.txt and your own\n"
+           "announcements strings/ lie in the folder the game plays in: DIR with -C;\n"
+           "for an installed game $XDG_DATA_HOME/kingfisher (else\n"
+           "~/.local/share/kingfisher); else the folder it is started in.\n"
+           "\n"
+           "Environment:\n"
+           "  KINGFISHER_CHORD_MS     ms a key waits for keys pressed with it (0-1000)\n"
+           "  KINGFISHER_FULL_FRAMES  1: send every frame whole\n"
+           "  KINGFISHER_SITE         website of the update feed; empty for none\n";
 }
 
 std::string version_text() {

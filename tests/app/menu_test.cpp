@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "kf_site_base.h"
+#include "shell/feed.h"
 #include "shell/state.h"
 #include "support/fresh_game.h"
+#include "support/scoped_env.h"
 
 namespace kf {
 namespace {
@@ -19,7 +20,7 @@ using test::ScriptedTerminal;
 const std::string menu_title = "请选择想要游玩的章节:";
 const std::string up_to_date = "已是最新版本";
 const std::string newer_version = "发现更新版本(请前往官网更新!)";
-const std::string saved = "./file/userdata.txt修改已生效:";
+const std::string saved_notice = "./file/userdata.txt修改已生效:";
 const std::string achievements_title = "成就列表(3)";
 
 // The menu is still on screen: no key of the pass opened anything.
@@ -132,7 +133,7 @@ TEST_F(Menu, SaveKeyWritesTheCodeAndConfirmsIt) {
     term.press("0");
     pass();
     EXPECT_EQ(folder.read("file/userdata.txt"), "Ec000");
-    EXPECT_EQ(term.attribute_of(saved + "Ec000"), 0x4);
+    EXPECT_EQ(term.attribute_of(saved_notice + "Ec000"), 0x4);
     EXPECT_EQ(term.sleeps(), std::vector<Millis>{Millis(1000)});
     EXPECT_EQ(term.attribute(), 0x7);
 }
@@ -143,7 +144,7 @@ TEST_F(Menu, SaveThatCannotBeWrittenShowsTheCodeInRedAndNoConfirmation) {
     cs[1] = 3;
     term.press("0");
     pass();
-    EXPECT_FALSE(term.shows(saved));
+    EXPECT_FALSE(term.shows(saved_notice));
     EXPECT_EQ(term.attribute_of("Ec000"), 0xC);
     EXPECT_EQ(term.sleeps(), std::vector<Millis>{Millis(1000)});
     EXPECT_EQ(term.attribute(), 0x7);
@@ -197,9 +198,20 @@ TEST_F(Menu, ScreenKeysClearTheMenuAndOpenTheirScreen) {
 TEST_F(Menu, GOpensTheDownloadPageOverTheMenu) {
     term.press("G");
     pass();
-    EXPECT_EQ(term.opened(), std::vector<std::string>{KF_SITE_BASE "/jvq/down.html"});
+    EXPECT_EQ(term.opened(), std::vector<std::string>{site_address(download_path)});
     EXPECT_TRUE(term.shows(menu_title));
     EXPECT_EQ(term.clears(), 1);
+}
+
+TEST_F(Menu, GWithoutAWebsiteOpensNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "an empty variable cannot be set on Windows";
+#endif
+    const test::ScopedEnv no_site("KINGFISHER_SITE", "");
+    term.press("G");
+    pass();
+    EXPECT_TRUE(term.opened().empty());
+    EXPECT_TRUE(term.shows(menu_title));
 }
 
 TEST_F(Menu, NineAndSaveTogetherSaveFirstThenShowTheAchievements) {
@@ -207,7 +219,7 @@ TEST_F(Menu, NineAndSaveTogetherSaveFirstThenShowTheAchievements) {
     pass();
     EXPECT_EQ(folder.read("file/userdata.txt"), "A0000");
     const std::string shown = term.output();
-    EXPECT_LT(shown.find(saved), shown.find(achievements_title));
+    EXPECT_LT(shown.find(saved_notice), shown.find(achievements_title));
     EXPECT_TRUE(term.shows(achievements_title));
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The website's address setting: one with shell signs and quotes builds and
 # reaches the code exactly as given; one with a blank is refused by CMake
-# with a message that names the setting.
+# with a message that names the setting; an empty one is taken.
 #
 # Usage: site_address_test.sh SOURCE_DIR CXX_COMPILER
 set -uo pipefail
@@ -32,5 +32,14 @@ if cmake -S "$source" -B "$work/blank" -DKF_TESTS=OFF -DCMAKE_CXX_COMPILER="$com
 fi
 if ! grep -q "KF_SITE_BASE is not a web address" "$work/log"; then
     cat "$work/log"; echo "FAIL: the refusal does not say why"; exit 1
+fi
+# No address at all is a game without a website.
+if ! cmake -S "$source" -B "$work/none" -DKF_TESTS=OFF -DCMAKE_CXX_COMPILER="$compiler" \
+    -DKF_SITE_BASE= >"$work/log" 2>&1; then
+    cat "$work/log"; echo "FAIL: an empty address was refused"; exit 1
+fi
+if ! grep -qx '#define KF_SITE_BASE ""' "$work/none/generated/kf_site_base.h"; then
+    cat "$work/none/generated/kf_site_base.h"; echo "FAIL: the empty address did not reach the code"
+    exit 1
 fi
 echo "site address: ok"

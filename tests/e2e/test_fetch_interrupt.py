@@ -1,7 +1,7 @@
 """Ctrl+C while the update feed is fetched ends the game at once, with the
-terminal as it was, even when the website answers slowly. The website of
-the default build is http://localhost:8000; this test plays it (and skips
-when that port is taken)."""
+terminal as it was, even when the website answers slowly. The game is
+pointed at a website on this machine, port 8000, that this test plays (it
+skips when that port is taken)."""
 
 import http.server
 import socket
@@ -36,7 +36,8 @@ def main(binary):
         sys.exit(SKIPPED)
     server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    with KittyPty(binary, speaks_protocol=False) as term:
+    site = {"KINGFISHER_SITE": "http://127.0.0.1:8000"}
+    with KittyPty(binary, speaks_protocol=False, env=site) as term:
         term.wait_for(b"A0000")
         term.send(b"A0000\n")
         term.wait_for(b"(0")

@@ -4,7 +4,7 @@ the size needed and the size now, and the frame comes back when the window
 is large enough again. A key typed while the notice stands still counts.
 
 Then plays the same turns of level 1 with differences on and with whole
-frames (KF_FULL_FRAMES=1), in two terminals side by side, and compares what
+frames (KINGFISHER_FULL_FRAMES=1), in two terminals side by side, and compares what
 the two screens show, colours included, after every turn."""
 
 import re
@@ -79,7 +79,7 @@ def as_seen(capture):
 
 def differences_look_like_whole_frames(binary):
     with TmuxTerminal(binary) as fast, \
-            TmuxTerminal(binary, env={"KF_FULL_FRAMES": "1"}) as whole:
+            TmuxTerminal(binary, env={"KINGFISHER_FULL_FRAMES": "1"}) as whole:
         for term in (fast, whole):
             into_level1(term)
         for step, key in enumerate(TURNS):

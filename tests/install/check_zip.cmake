@@ -1,6 +1,8 @@
-# Builds the Windows zip with CPack and checks that it holds the program, the
-# announcement files and the README side by side.
-#   cmake -DCPACK=<cpack> -DBUILD=<build dir> -P check_zip.cmake
+# Builds the Windows zip with CPack and checks it: the program, the
+# announcement files and the player's README side by side; the README in
+# Windows line ends; the program carrying its icon, its version information
+# (the build's version) and its manifest.
+#   cmake -DCPACK=<cpack> -DBUILD=<build dir> -DVERSION=<x.y.z> -P check_zip.cmake
 execute_process(COMMAND ${CPACK} -G ZIP WORKING_DIRECTORY ${BUILD} RESULT_VARIABLE failed
                 OUTPUT_VARIABLE said ERROR_VARIABLE said)
 if(failed)
@@ -11,14 +13,45 @@ list(LENGTH zips count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "expected one zip, found: ${zips}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zips} OUTPUT_VARIABLE listing
+set(unpacked ${BUILD}/zip-check)
+file(REMOVE_RECURSE ${unpacked})
+file(MAKE_DIRECTORY ${unpacked})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zips} WORKING_DIRECTORY ${unpacked}
                 RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "the zip cannot be read")
 endif()
-foreach(path kingfisher.exe strings/notice1.jvq strings/notice2.jvq README.md)
-  if(NOT listing MATCHES "kingfisher-[^/\n]*-windows/${path}\n")
-    message(FATAL_ERROR "${path} is not in the zip:\n${listing}")
+set(top ${unpacked}/kingfisher-${VERSION}-windows)
+foreach(path kingfisher.exe strings/notice1.jvq strings/notice2.jvq README.txt)
+  if(NOT EXISTS ${top}/${path})
+    message(FATAL_ERROR "${path} is not in the zip")
   endif()
 endforeach()
-message(STATUS "zip: ok\n${listing}")
+
+# Every line of the README ends in CR LF.
+file(READ ${top}/README.txt readme HEX)
+string(REGEX MATCHALL "0d0a" crlf "${readme}")
+string(REGEX MATCHALL "0a" lf "${readme}")
+list(LENGTH crlf crlf_count)
+list(LENGTH lf lf_count)
+if(crlf_count EQUAL 0 OR NOT crlf_count EQUAL lf_count)
+  message(FATAL_ERROR "README.txt has ${lf_count} line ends, ${crlf_count} of them CR LF")
+endif()
+
+# The resources: the version strings (UTF-16 in the program), the manifest's
+# text, and an icon group.
+file(STRINGS ${top}/kingfisher.exe version_strings ENCODING UTF-16LE REGEX "^${VERSION}$")
+if(NOT version_strings)
+  message(FATAL_ERROR "the program carries no version ${VERSION}")
+endif()
+file(STRINGS ${top}/kingfisher.exe manifest REGEX "requestedExecutionLevel level=\"asInvoker\"")
+if(NOT manifest)
+  message(FATAL_ERROR "the program carries no manifest")
+endif()
+if(OBJDUMP)
+  execute_process(COMMAND ${OBJDUMP} -h ${top}/kingfisher.exe OUTPUT_VARIABLE sections)
+  if(NOT sections MATCHES "\\.rsrc")
+    message(FATAL_ERROR "the program has no resource section:\n${sections}")
+  endif()
+endif()
+message(STATUS "zip: ok")

@@ -1,13 +1,18 @@
-"""Installs the game into a temporary prefix and runs the installed program:
-help, version and a wrong option answer without touching the terminal; in a
-folder of its own (-C) the game keeps its save there and, with no strings/
-of its own, shows the announcements installed beside the program.
+"""Installs the game into a temporary prefix, stripped, in the layout the
+build was configured with, and runs the installed program: help, version and
+a wrong option answer without touching the terminal; started from any
+folder it keeps the player's files in the player's data folder (made when
+missing); with -C it plays in the folder given and, with no strings/ of its
+own, shows the announcements installed beside the program. The desktop
+entry and the AppStream data pass their validators when those are
+installed.
 
-Usage: test_install.py BUILD_DIR"""
+Usage: test_install.py BUILD_DIR VERSION BIN_DIR DATA_DIR DOC_DIR APP_ID"""
 
 import os
 import pty
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -17,9 +22,18 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from test_exit_paths import interrupt  # noqa: E402
 from tmux_terminal import TmuxTerminal  # noqa: E402
 
-INSTALLED = ["bin/kingfisher", "share/kingfisher/strings/notice1.jvq",
-             "share/kingfisher/strings/notice2.jvq", "share/doc/kingfisher/README.md",
-             "share/man/man6/kingfisher.6.gz"]
+SAVED = "修改已生效"
+
+
+def installed_files(bin_dir, data_dir, doc_dir, app_id):
+    files = [bin_dir + "/kingfisher", data_dir + "/strings/notice1.jvq",
+             data_dir + "/strings/notice2.jvq", doc_dir + "/README",
+             "share/man/man6/kingfisher.6.gz", "share/applications/%s.desktop" % app_id,
+             "share/metainfo/%s.metainfo.xml" % app_id,
+             "share/icons/hicolor/scalable/apps/%s.svg" % app_id]
+    files += ["share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, app_id)
+              for size in (16, 32, 48, 64, 128, 256)]
+    return files
 
 
 def on_a_terminal(program, *arguments):
@@ -42,11 +56,12 @@ def on_a_terminal(program, *arguments):
     return run.returncode, written.decode(), before == after
 
 
-def check_answers(program):
+def check_answers(program, version):
     status, written, same = on_a_terminal(program, "--help")
     assert status == 0 and "--dir DIR" in written and same, (status, written)
+    assert "KINGFISHER_CHORD_MS" in written and ".local/share/kingfisher" in written, written
     status, written, same = on_a_terminal(program, "--version")
-    assert status == 0 and written.strip() == "kingfisher 1.1.0" and same, (status, written)
+    assert status == 0 and written.strip() == "kingfisher " + version and same, (status, written)
     status, written, same = on_a_terminal(program, "--fast")
     first = written.splitlines()[0]
     assert status == 2 and first == "kingfisher: unknown option --fast" and same, written
@@ -55,36 +70,95 @@ def check_answers(program):
     assert bad.stdout == "" and bad.stderr.startswith("kingfisher: unknown option"), bad
 
 
-def check_play_folder(program):
-    folder = tempfile.mkdtemp(prefix="kf-play-")
-    launcher = os.path.join(tempfile.mkdtemp(prefix="kf-run-"), "kingfisher-in-folder")
-    with open(launcher, "w") as f:
-        f.write("#!/bin/sh\nexec %s -C %s\n" % (shlex.quote(program), shlex.quote(folder)))
-    os.chmod(launcher, 0o755)
-    with TmuxTerminal(launcher) as term:
+def launcher(command):
+    """A program that runs the shell command line given, for the terminal."""
+    path = os.path.join(tempfile.mkdtemp(prefix="kf-run-"), "kingfisher-launched")
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\nexec %s\n" % command)
+    os.chmod(path, 0o755)
+    return path
+
+
+def play_and_save(command, cwd, announcements=True):
+    """Logs in, looks at the announcements when asked, and saves."""
+    with TmuxTerminal(launcher(command), cwd=cwd) as term:
         term.log_in()
-        term.key("C-z")
-        term.wait_for("v1.1版本更新内容:")
-        term.type("x")
+        if announcements:
+            term.key("C-z")
+            term.wait_for("v1.1版本更新内容:")
+            term.type("x")
         term.wait_for("已是最新版本")
         term.type("0")
-        term.wait_for("修改已生效")
+        term.wait_for(SAVED)
         interrupt(term)
+
+
+def saved_in(folder):
     with open(os.path.join(folder, "file", "userdata.txt")) as f:
-        assert f.read() == "A0000"
+        return f.read() == "A0000"
 
 
-def main(build):
+def check_play_folder(program):
+    folder = tempfile.mkdtemp(prefix="kf-play-")
+    elsewhere = tempfile.mkdtemp(prefix="kf-cwd-")
+    play_and_save("%s -C %s" % (shlex.quote(program), shlex.quote(folder)), elsewhere)
+    assert saved_in(folder) and os.listdir(elsewhere) == [], os.listdir(elsewhere)
+
+
+def check_data_folder(program):
+    """The player's data folder from XDG_DATA_HOME, else under HOME."""
+    top = tempfile.mkdtemp(prefix="kf-data-")
+    started_in = os.path.join(top, "started-in")
+    os.mkdir(started_in)
+    xdg = os.path.join(top, "xdg", "not-yet")
+    play_and_save("env XDG_DATA_HOME=%s %s" % (shlex.quote(xdg), shlex.quote(program)),
+                  started_in)
+    assert saved_in(os.path.join(xdg, "kingfisher"))
+    home = os.path.join(top, "home")
+    os.mkdir(home)
+    play_and_save("env -u XDG_DATA_HOME HOME=%s %s" % (shlex.quote(home), shlex.quote(program)),
+                  started_in, announcements=False)
+    assert saved_in(os.path.join(home, ".local", "share", "kingfisher"))
+    assert os.listdir(started_in) == [], os.listdir(started_in)
+
+
+def check_stripped(program):
+    if not shutil.which("file"):
+        print("install: file(1) not installed, the stripped check left out")
+        return
+    kind = subprocess.run(["file", "-L", program], capture_output=True, text=True).stdout
+    assert ", stripped" in kind, kind
+
+
+def check_desktop_files(prefix, app_id):
+    checks = [["desktop-file-validate", "share/applications/%s.desktop" % app_id],
+              ["appstreamcli", "validate", "--no-net", "--pedantic",
+               "share/metainfo/%s.metainfo.xml" % app_id]]
+    for check in checks:
+        if not shutil.which(check[0]):
+            print("install: %s not installed, its check left out" % check[0])
+            continue
+        said = subprocess.run(check, cwd=prefix, capture_output=True, text=True)
+        assert said.returncode == 0, (check, said.stdout, said.stderr)
+        # desktop-file-validate says nothing on a clean file; appstreamcli
+        # names every hint, even those it passes.
+        assert said.stdout.strip() in ("", "✔ Validation was successful."), said.stdout
+
+
+def main(build, version, bin_dir, data_dir, doc_dir, app_id):
     prefix = tempfile.mkdtemp(prefix="kf-prefix-")
-    subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
+    subprocess.run(["cmake", "--install", build, "--prefix", prefix, "--strip"], check=True,
                    capture_output=True)
-    for path in INSTALLED:
+    for path in installed_files(bin_dir, data_dir, doc_dir, app_id):
         assert os.path.isfile(os.path.join(prefix, path)), path
-    program = os.path.join(prefix, "bin", "kingfisher")
-    check_answers(program)
+    program = os.path.join(prefix, bin_dir, "kingfisher")
+    check_stripped(program)
+    check_desktop_files(prefix, app_id)
+    check_answers(program, version)
     check_play_folder(program)
+    check_data_folder(program)
     print("install: ok")
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(*sys.argv[1:])

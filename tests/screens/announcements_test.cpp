@@ -83,10 +83,11 @@ TEST_F(Announcements, PagesShowTheirHeaderAndMarkupAndNothingThatActsOnTheTermin
     }
 }
 
-TEST_F(Announcements, AMissingPageIsEmptyAndTheOtherIsShown) {
+TEST_F(Announcements, AMissingPageSaysSoAndTheOtherIsShown) {
     folder.write("strings/notice2.jvq", header17 + "two");
     visit();
-    EXPECT_EQ(term.screen(), "\n\n" + footer);
+    EXPECT_EQ(term.screen(), "这一页公告找不到了\nstrings/notice1.jvq\n\n" + footer);
+    EXPECT_EQ(term.attribute_of("这一页公告找不到了"), 0xC);
     term.press("A").press("X");
     notice(term);
     EXPECT_EQ(term.screen(), header17 + "\ntwo\n\n" + footer);

@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "kf_site_base.h"
 #include "app/game.h"
+#include "shell/feed.h"
 #include "shell/state.h"
 #include "support/fresh_game.h"
+#include "support/scoped_env.h"
 
 namespace kf {
 namespace {
@@ -88,7 +90,7 @@ TEST_F(Login, CodeAndAnswerOnOneLineAnswerBoth) {
     EXPECT_EQ(coin, 250);
     EXPECT_EQ(cs[1], 7);
     EXPECT_EQ(ly, 1);
-    EXPECT_EQ(term.fetched, std::vector<std::string>{KF_SITE_BASE "/jvq/data.txt"});
+    EXPECT_EQ(term.fetched, std::vector<std::string>{site_address(feed_path)});
     EXPECT_EQ(term.lines(), std::vector<std::string>{});
     EXPECT_EQ(term.attribute(), 0xA);
 }
@@ -142,6 +144,34 @@ TEST_F(Login, NewsOnceSetStaysThroughALaterLogin) {
     site_answers("4\n");
     read(term);
     EXPECT_EQ(news, 1);
+}
+
+// A game built, or started, without a website says at the question that it
+// will not use the network, and keeps its word whatever the answer.
+TEST_F(Login, WithoutAWebsiteTheQuestionSaysSoAndNothingIsFetched) {
+#ifdef _WIN32
+    GTEST_SKIP() << "an empty variable cannot be set on Windows";
+#endif
+    const std::string no_site_line = "(本版没有设更新网址,怎么选都不会联网)";
+    {
+        test::ScopedEnv no_site("KINGFISHER_SITE", "");
+        term.type("A0000 1");
+        site_answers("3\n");
+        read(term);
+        EXPECT_TRUE(term.fetched.empty());
+        EXPECT_EQ(news, 0);
+        const std::vector<test::ColourRun>& runs = term.runs();
+        const auto question =
+            std::find(runs.begin(), runs.end(), test::ColourRun{0xA, network_question + "\n"});
+        ASSERT_NE(question, runs.end());
+        ASSERT_NE(question + 1, runs.end());
+        EXPECT_EQ(question[1], (test::ColourRun{0x8, no_site_line + "\n"}));
+    }
+    ScriptedTerminal with_site;
+    with_site.type("A0000 1");
+    read(with_site);
+    EXPECT_EQ(with_site.fetched.size(), 1U);
+    EXPECT_EQ(with_site.output().find(no_site_line), std::string::npos);
 }
 
 TEST_F(Login, BadCodeEndsTheGameBeforeTheNetworkQuestion) {

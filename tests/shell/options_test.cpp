@@ -31,6 +31,20 @@ TEST(Options, TheCommandLineIsReadAsAPlayerTypesIt) {
         {{"--fast"}, Action::wrong, "", "unknown option --fast"},
         {{"-x"}, Action::wrong, "", "unknown option -x"},
         {{"save.txt"}, Action::wrong, "", "unexpected argument save.txt"},
+        // As GNU programs read them: "--" ends the options, short ones
+        // bundle, a long one may be cut short while it stays unambiguous.
+        {{"--"}, Action::play, "", ""},
+        {{"-C", "x", "--", "-h"}, Action::wrong, "", "unexpected argument -h"},
+        {{"-hV"}, Action::help, "", ""},
+        {{"-Vh"}, Action::version, "", ""},
+        {{"--vers"}, Action::version, "", ""},
+        {{"--d", "here"}, Action::play, "here", ""},
+        {{"--dir"}, Action::wrong, "", "--dir needs a folder"},
+        {{"-C", ""}, Action::wrong, "", "-C needs a folder"},
+        {{"--help=x"}, Action::wrong, "", "--help takes no value"},
+        {{"-hx"}, Action::help, "", ""},
+        {{"-xh"}, Action::wrong, "", "unknown option -x"},
+        {{"x", "-h"}, Action::wrong, "", "unexpected argument x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "console/platform.h"
 #include "console/win32/spawn.h"
@@ -131,6 +132,9 @@ bool Win32Terminal::read_console_event(std::optional<Millis> limit) {
         ConsoleState::Writing writing;
         view_.redraw();
     }
+    if (got == 1 && event.EventType == FOCUS_EVENT && !event.Event.FocusEvent.bSetFocus) {
+        focus_lost_ = true;
+    }
     if (got == 1) feed_console_event(keys_, event, Clock::now());
     return true;
 }
@@ -139,6 +143,13 @@ void Win32Terminal::read_waiting_events() {
     if (!saved_.input_is_console()) return;
     while (read_console_event(Millis(0))) {
     }
+}
+
+// The events that came meanwhile are read now: a screen that polls keys
+// reads none itself.
+bool Win32Terminal::was_away() {
+    read_waiting_events();
+    return std::exchange(focus_lost_, false);
 }
 
 void Win32Terminal::wait_piped_key() {

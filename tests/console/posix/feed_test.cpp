@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "console/posix/spawn.h"
-#include "kf_site_base.h"
 #include "shell/login.h"
 #include "shell/state.h"
 #include "support/fresh_folder.h"
@@ -147,7 +146,7 @@ class Feed : public ::testing::Test {
         };
         news = 0;
         read(term);
-        EXPECT_EQ(term.fetched, std::vector<std::string>{KF_SITE_BASE "/jvq/data.txt"});
+        EXPECT_EQ(term.fetched, std::vector<std::string>{site_address(feed_path)});
         return news == 1;
     }
     test::FreshFolder folder;

@@ -1,0 +1,24 @@
+# The game on the desktop: its menu entry (it opens in a terminal), its
+# icon in every usual size, and the AppStream data software centres show.
+# The licence named in the AppStream data is the one debian/copyright
+# grants, so that choosing a licence changes that file alone (name it there
+# by its SPDX identifier).
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright KF_LICENSE_LINE REGEX "^License: "
+     LIMIT_COUNT 1)
+string(REGEX REPLACE "^License: *" "" KF_LICENSE "${KF_LICENSE_LINE}")
+if(KF_LICENSE STREQUAL "all-rights-reserved")
+  set(KF_LICENSE LicenseRef-proprietary)
+endif()
+
+set(KF_METAINFO ${CMAKE_CURRENT_BINARY_DIR}/${KF_APP_ID}.metainfo.xml)
+configure_file(doc/kingfisher.metainfo.xml.in ${KF_METAINFO} @ONLY)
+install(FILES doc/kingfisher.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        RENAME ${KF_APP_ID}.desktop)
+install(FILES ${KF_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES doc/icons/kingfisher.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${KF_APP_ID}.svg)
+foreach(size 16 32 48 64 128 256)
+  install(FILES doc/icons/kingfisher-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${KF_APP_ID}.png)
+endforeach()

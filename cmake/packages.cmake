@@ -1,0 +1,35 @@
+# The packages CPack builds: the Debian package (`make package`, which
+# passes Debian's build flags and SOURCE_DATE_EPOCH, so that two builds of
+# one commit are the same file) and the Windows zip. The source tarball is
+# `make dist` (git archive); CPack's own source package leaves out the
+# build folders and the repository.
+set(CPACK_PACKAGE_NAME kingfisher)
+set(CPACK_PACKAGE_VERSION ${KF_VERSION})
+set(CPACK_PACKAGE_VENDOR "Kingfisher developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puzzle adventure in mazes of Chinese glyphs")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "A single-player puzzle adventure for the text console. The player steers\n"
+       "a glyph through small mazes drawn with two-column Chinese glyphs. Every\n"
+       "level hides a trick, and many of the rules a level announces are traps.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME kingfisher-${KF_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "/build[^/]*/" "/obj-[^/]*/"
+    "/node_modules/" "/debian/build/" "/debian/kingfisher/" "/debian/\\\\.debhelper/")
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME kingfisher-${KF_VERSION}-windows)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KF_DEBIAN_MAINTAINER})
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS curl)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS xdg-utils)
+endif()
+include(CPack)

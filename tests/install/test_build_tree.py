@@ -1,0 +1,35 @@
+"""The program in its build tree, started in an empty folder far from the
+source tree, shows the source tree's announcement pages.
+
+Usage: test_build_tree.py PROGRAM SOURCE_STRINGS (empty: the build keeps no
+such path, and the test is skipped)"""
+
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from test_exit_paths import interrupt  # noqa: E402
+from tmux_terminal import TmuxTerminal  # noqa: E402
+
+SKIPPED = 77
+
+
+def main(program, source_strings):
+    if not source_strings:
+        print("build tree: skipped, this build keeps no path to the source tree's pages")
+        return SKIPPED
+    folder = tempfile.mkdtemp(prefix="kf-elsewhere-")
+    with TmuxTerminal(program, cwd=folder) as term:
+        term.log_in()
+        term.key("C-z")
+        term.wait_for("v1.1版本更新内容:")
+        term.type("d")
+        term.wait_for("玩法和存档码说明:")
+        interrupt(term)
+    print("build tree: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else ""))
