@@ -17,7 +17,7 @@ build: $(BUILD)/CMakeCache.txt
 # Only the game: the tests are built by `make test`.
 play: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target kingfisher
-	./$(BUILD)/kingfisher
+	$(abspath $(BUILD))/kingfisher
 
 test: build
 	JOBS=$(JOBS) tests/run_all.sh $(BUILD) $(WINE_TESTS)
@@ -81,7 +81,7 @@ uninstall:
 
 # The source tarball of the commit checked out, made by git: the same commit
 # always gives the same file (dist/kingfisher-<version>.tar.gz).
-VERSION = $(shell sed -n '1s/^kingfisher (\([^)]*\)).*/\1/p' debian/changelog)
+VERSION = $(shell awk -F'[()]' 'NR == 1 { print $$2 }' debian/changelog)
 dist:
 	mkdir -p dist
 	git archive --format=tar --prefix=kingfisher-$(VERSION)/ HEAD | gzip -9n > dist/kingfisher-$(VERSION).tar.gz
