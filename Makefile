@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # tests under wine (skipped, saying so, without mingw-w64 or wine).
 WINE_TESTS ?= yes
 
-.PHONY: play test bench build asan clean package fuzz install uninstall dist web web-play web-test
+.PHONY: play test bench build asan clean package zip fuzz install uninstall dist web web-play web-test
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -42,7 +42,7 @@ fuzz:
 	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-asan build-win $(PACKAGE_BUILD) build-web build-fuzz dist
+	rm -rf $(BUILD) build-asan build-win $(PACKAGE_BUILD) $(ZIP_BUILD) build-web build-fuzz dist
 
 # The Debian package from CPack, built in a folder of its own: Debian's
 # layout for games and Debian's build flags, full hardening included (an
@@ -62,6 +62,16 @@ package:
 	  -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS -fno-ident" -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
+
+# The Windows zip to ship, cross-built in a folder of its own without the
+# tests, with the package's site (none unless PACKAGE_SITE_BASE names one):
+# build-zip/kingfisher-<version>-windows.zip.
+ZIP_BUILD ?= build-zip
+zip:
+	cmake -S . -B $(ZIP_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKF_TESTS=OFF \
+	  -DCMAKE_BUILD_TYPE=Release -DKF_SITE_BASE="$(PACKAGE_SITE_BASE)" -DKF_SOURCE_STRINGS=
+	cmake --build $(ZIP_BUILD) -j $(JOBS) --target kingfisher
+	cd $(ZIP_BUILD) && cpack -G ZIP
 
 # Installing from the build folder (stripped), under PREFIX, and removing
 # exactly what that install put there: `make install PREFIX=~/.local`,
