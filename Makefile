@@ -111,13 +111,13 @@ web/node_modules/.package-lock.json: web/package-lock.json
 
 web: web/node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/cmake -DKF_TESTS=OFF -DKF_SITE_BASE=$(WEB_SITE_BASE) \
-	  -DCMAKE_BUILD_TYPE=Release -DKF_WEB_SITE_DIR=$(abspath $(WEB)) >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DKF_WEB_SITE_DIR=$(abspath $(WEB))/site >/dev/null
 	$(WEB_ENV) cmake --build $(WEB)/cmake -j $(JOBS) --target kingfisher kf_web_page
 
 web-play: web
 	@echo "Play at http://localhost:$(WEB_PORT)/ (Ctrl+C here stops the server)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB)
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB)/site
 
 # The page in headless chromium (also part of `make test`; WEB_TESTS=no skips it).
 web-test: web
-	cd web && KF_WEB_SITE=$(abspath $(WEB)) npm test --silent
+	cd web && KF_WEB_SITE=$(abspath $(WEB))/site npm test --silent

@@ -18,6 +18,7 @@ when a turn sent as a difference misses its bar or leaves another screen."""
 import os
 import re
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -169,22 +170,61 @@ def hold_a_moment(term, code):
     term.send(key(code, 1, 3))
 
 
+def open_level8(term):
+    """Logs in with chapter 1 passed and opens level 8, its intro cut."""
+    term.wait_for(FRESH_CODE)
+    term.send(b"Ag000\n")  # chapter 1 passed: chapter 2 is open
+    term.wait_for(b"(0")
+    term.send(b"0\n")
+    term.wait_for(MENU)
+    hold_a_moment(term, ord("2"))
+    hold_a_moment(term, ord("4"))
+    term.wait_for(b"\x1b[?2026h" + "你".encode(), timeout=6.0)
+    term.send(key(LEFT_CTRL, CTRL, 1) + key(ord("z"), CTRL, 1) + key(ord("z"), 1, 3) +
+              key(LEFT_CTRL, 1, 3))
+
+
 def level8_ticks(binary):
     """Level 8 flown by the pilot: its first frame, then 201 ticks."""
     with KittyPty(binary) as term:
-        term.wait_for(FRESH_CODE)
-        term.send(b"Ag000\n")  # chapter 1 passed: chapter 2 is open
-        term.wait_for(b"(0")
-        term.send(b"0\n")
-        term.wait_for(MENU)
-        hold_a_moment(term, ord("2"))
-        hold_a_moment(term, ord("4"))
-        term.wait_for(b"\x1b[?2026h" + "你".encode(), timeout=6.0)
-        term.send(key(LEFT_CTRL, CTRL, 1) + key(ord("z"), CTRL, 1) + key(ord("z"), 1, 3) +
-                  key(LEFT_CTRL, 1, 3))
+        open_level8(term)
         pilot = Pilot(term)
         pilot.fly(lambda frame: frame.mileage > TICKS, timeout=30.0)
         return pilot.frames[:TICKS + 2]
+
+
+STALL = 5.0
+
+
+def level8_stall(binary):
+    """Level 8 stopped (SIGSTOP) for 5 s at mileage 20 and continued: the
+    ticks after the resume that came less than half a tick after the one
+    before (run without a sleep), and whether the frame then waited for a
+    key. The game is sent a key once it has been quiet for 0.5 s."""
+    with KittyPty(binary) as term:
+        open_level8(term)
+        pilot = Pilot(term)
+        stopped_at = pilot.fly(lambda frame: frame.mileage >= 20, timeout=10.0).mileage
+        os.kill(term.process.pid, signal.SIGSTOP)
+        time.sleep(STALL)
+        os.kill(term.process.pid, signal.SIGCONT)
+        ticks = []  # (when, mileage) of each new mileage after the resume
+        before_key = None  # the ticks seen when the key was sent
+        quiet_since = time.perf_counter()
+        while time.perf_counter() - quiet_since < 3.0:
+            term.pump(0.005)
+            for frame in pilot._new_frames():
+                pilot.frames.append(frame)
+                if frame.mileage > (ticks[-1][1] if ticks else stopped_at):
+                    ticks.append((frame.at, frame.mileage))
+                    quiet_since = frame.at
+            if before_key is None and time.perf_counter() - quiet_since > 0.5:
+                before_key = len(ticks)
+                term.send(key(ord("x")) + key(ord("x"), 1, 3))
+            if len(ticks) > 20 or not term.running():
+                break
+        at_once = sum(1 for a, b in zip(ticks, ticks[1:]) if b[0] - a[0] < TICK / 2)
+        return at_once, before_key is not None and len(ticks) > before_key
 
 
 def story_pace(binary):
@@ -339,6 +379,10 @@ def main(binary):
                  "exactly 1"))
     rows.append(("level 8 bytes written per tick, median",
                  "%d" % statistics.median(f.size for f in ticks), ""))
+    at_once, waited = level8_stall(binary)
+    rows.append(("level 8 after a %.0f s stall: ticks run without a sleep" % STALL,
+                 "%d (then waited for a key: %s)" % (at_once, "yes" if waited else "no"),
+                 "at most 1"))
     rows.append(("CPU while waiting for a key, over 1 s",
                  "%.3f ms" % (kitty["cpu_waiting"] * 1000), "0"))
     rows.append(("start-up to the login screen (key events)",

@@ -178,7 +178,8 @@ struct Play {
     Boss boss_state = Boss::asleep;
     std::int64_t ammo = 0;
     // Every seen column up to this one turns to spikes. None while the boss
-    // sleeps; from the turn it wakes, column 0, then one column more a turn.
+    // sleeps; column 0 on the first turn after it wakes, then a column more
+    // each turn.
     std::optional<std::int64_t> spike_front;
     std::int64_t shots = 0;
 };

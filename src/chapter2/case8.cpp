@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "level/kit.h"
 #include "chapter2/chapter2.h"
 #include "chapter2/jet_key.h"
-#include "ui/ops.h"
+#include "level/kit.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
@@ -170,6 +170,11 @@ constexpr std::string_view exit_text =
 constexpr std::string_view closing = "按任意键返回首页";
 constexpr std::string_view finale = "恭喜通关v1.1.1的全部内容!\n更多内容敬请期待!";
 
+// Under the first frame's pipe on a terminal that cannot tell when W is let
+// go, where the flight has to guess how long it is held.
+constexpr std::string_view no_releases_hint =
+    "这个终端报告不了松开的按键,支持kitty键盘协议的终端、Windows控制台和网页版都可以";
+
 constexpr Millis tick{50};
 constexpr int start_row = 6;
 constexpr int rise_step = -2;
@@ -278,6 +283,32 @@ void draw_heading(Terminal& console, const Flight& flight) {
     say(console, 0x9, "累计里程:" + std::to_string(flight.mileage()));
 }
 
+// The flight waits on its frame for a key: before it starts, and after the
+// game was away (stopped, its page hidden, its console unfocused), so that
+// the player is back before it goes on. W pressed or repeated before is no
+// such key. True when it waited.
+bool waits_for_player(Terminal& console, bool first_frame) {
+    if (first_frame) {
+        if (!console.reports_releases()) say(console, 0x8, no_releases_hint);
+        pause(console);
+    } else if (console.was_away()) {
+        console.forget_presses();
+        pause(console);
+    } else {
+        return false;
+    }
+    console.was_away();  // a stop during the wait costs the flight nothing
+    return true;
+}
+
+// The deadline of the next tick: one tick after this tick's. A tick more
+// than a tick late (the game stood still: a debugger, swapping, a write
+// that blocked) counts afresh from now, so that the ticks it missed are not
+// flown at once.
+Clock::time_point next_deadline(Clock::time_point deadline, Clock::time_point now) {
+    return (now - deadline > tick ? now : deadline) + tick;
+}
+
 // Flies until the flight ends; one tick every 50 ms counted from the last
 // tick's deadline, so a slow frame does not slow the pipe.
 Result fly(Terminal& console) {
@@ -290,15 +321,12 @@ Result fly(Terminal& console) {
         apply_trigger(flight);
         if (flight.player.column > last_column_flown) return Result::exit_reached;
         draw_view(console, flight);
-        if (first_frame) {
-            pause(console);
-            deadline = console.now();
-        }
+        if (waits_for_player(console, first_frame)) deadline = console.now();
         if (const Result result = cell_test(flight); result != Result::flying) return result;
         if (exit(console)) return Result::left;
         flight.player.row += jet.lifts(held(console, 'W'), console.now()) ? rise_step : fall_step;
         flight.player.column += 1;
-        deadline += tick;
+        deadline = next_deadline(deadline, console.now());
         console.sleep_until(deadline);
     }
 }

@@ -53,7 +53,7 @@ LaidCell& CellLayout::cell(int row, int column) {
     if (rows_.size() <= static_cast<std::size_t>(row)) rows_.resize(row + 1);
     std::vector<LaidCell>& cells = rows_[static_cast<std::size_t>(row)];
     if (cells.size() <= static_cast<std::size_t>(column)) {
-        cells.resize(column + 1, LaidCell{U' ', blank_, LaidCell::Half::whole});
+        cells.resize(column + 1, blank());
     }
     return cells[static_cast<std::size_t>(column)];
 }
@@ -64,6 +64,12 @@ void CellLayout::put(char32_t code, int columns, Attr attribute) {
         return;
     }
     using Half = LaidCell::Half;
+    // Half of a wide character written over leaves no half of it behind.
+    for (int column = cursor_column_; column < cursor_column_ + columns; ++column) {
+        LaidCell& under = cell(cursor_row_, column);
+        if (under.half == Half::trail && column > 0) cell(cursor_row_, column - 1) = blank();
+        if (under.half == Half::lead) cell(cursor_row_, column + 1) = blank();
+    }
     cell(cursor_row_, cursor_column_) = {code, attribute, columns == 2 ? Half::lead : Half::whole};
     if (columns == 2) cell(cursor_row_, cursor_column_ + 1) = {code, attribute, Half::trail};
     cursor_column_ += columns;
@@ -76,7 +82,7 @@ LaidCell CellLayout::at(int row, int column) const {
             return cells[static_cast<std::size_t>(column)];
         }
     }
-    return {U' ', blank_, LaidCell::Half::whole};
+    return blank();
 }
 
 WindowSize CellLayout::needs() const {

@@ -49,6 +49,7 @@ class CellLayout {
   private:
     void put(char32_t code, int columns, Attr attribute);
     LaidCell& cell(int row, int column);
+    LaidCell blank() const { return {U' ', blank_, LaidCell::Half::whole}; }
 
     // Text past these is not laid out (a game that never clears): the
     // layout then needs more than any window has.

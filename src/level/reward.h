@@ -15,7 +15,7 @@ void get_coin(Terminal& console, int amount);
 // A level of a chapter and what its first win pays.
 struct FirstWin {
     int chapter;  // 1 or 2: the count in cs[chapter] it raises
-    int level;    // the level's number within the count: won first when cs[chapter] is level - 1
+    int level;    // the level's number within the count, as first_win() reads it
     int coins;
 };
 

@@ -20,7 +20,7 @@ using test::ScriptedTerminal;
 const std::string menu_title = "请选择想要游玩的章节:";
 const std::string up_to_date = "已是最新版本";
 const std::string newer_version = "发现更新版本(请前往官网更新!)";
-const std::string saved = "./file/userdata.txt修改已生效:";
+const std::string saved_notice = "./file/userdata.txt修改已生效:";
 const std::string achievements_title = "成就列表(3)";
 
 // The menu is still on screen: no key of the pass opened anything.
@@ -133,7 +133,7 @@ TEST_F(Menu, SaveKeyWritesTheCodeAndConfirmsIt) {
     term.press("0");
     pass();
     EXPECT_EQ(folder.read("file/userdata.txt"), "Ec000");
-    EXPECT_EQ(term.attribute_of(saved + "Ec000"), 0x4);
+    EXPECT_EQ(term.attribute_of(saved_notice + "Ec000"), 0x4);
     EXPECT_EQ(term.sleeps(), std::vector<Millis>{Millis(1000)});
     EXPECT_EQ(term.attribute(), 0x7);
 }
@@ -144,7 +144,7 @@ TEST_F(Menu, SaveThatCannotBeWrittenShowsTheCodeInRedAndNoConfirmation) {
     cs[1] = 3;
     term.press("0");
     pass();
-    EXPECT_FALSE(term.shows(saved));
+    EXPECT_FALSE(term.shows(saved_notice));
     EXPECT_EQ(term.attribute_of("Ec000"), 0xC);
     EXPECT_EQ(term.sleeps(), std::vector<Millis>{Millis(1000)});
     EXPECT_EQ(term.attribute(), 0x7);
@@ -219,7 +219,7 @@ TEST_F(Menu, NineAndSaveTogetherSaveFirstThenShowTheAchievements) {
     pass();
     EXPECT_EQ(folder.read("file/userdata.txt"), "A0000");
     const std::string shown = term.output();
-    EXPECT_LT(shown.find(saved), shown.find(achievements_title));
+    EXPECT_LT(shown.find(saved_notice), shown.find(achievements_title));
     EXPECT_TRUE(term.shows(achievements_title));
 }
 

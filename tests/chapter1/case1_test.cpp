@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
-#include "support/chapter1_fixture.h"
 #include "shell/state.h"
+#include "support/case_names.h"
+#include "support/chapter1_fixture.h"
 
 namespace kf {
 namespace {
@@ -109,7 +110,8 @@ TEST_P(Level1LostKick, LeavesTheDoorShut) {
 }
 
 // A step up into row 6 or right into column 6, and back to (7, 5).
-INSTANTIATE_TEST_SUITE_P(Detours, Level1LostKick, ::testing::Values("WS", "DA"));
+INSTANTIATE_TEST_SUITE_P(Detours, Level1LostKick, ::testing::Values("WS", "DA"),
+                         test::PrintedName());
 
 }  // namespace
 }  // namespace kf

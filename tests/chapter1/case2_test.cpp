@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "chapter1/chapter1.h"
-#include "support/chapter1_fixture.h"
 #include "shell/state.h"
+#include "support/case_names.h"
+#include "support/chapter1_fixture.h"
 
 namespace kf {
 namespace {
@@ -213,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, Level2Tally,
                          ::testing::Values(Tally{"KILL", true}, Tally{"LKLI", true},
                                            Tally{"[KI]LL", true}, Tally{"KIL", false},
                                            Tally{"KKILL", false}, Tally{"LLLKI", false},
-                                           Tally{"KI[LL]", false}));
+                                           Tally{"KI[LL]", false}),
+                         test::PrintedName());
 
 struct DifficultyCase {
     int difficulty;
@@ -254,7 +256,8 @@ TEST_P(Level2Difficulty, DrawsTheLastTaskInItsColour) {
 INSTANTIATE_TEST_SUITE_P(Modes, Level2Difficulty,
                          ::testing::Values(DifficultyCase{1, 0xA, "樯", 0xD, "T."},
                                            DifficultyCase{2, 0x2, "樯", 0xD, "T."},
-                                           DifficultyCase{3, 0x2, "墙", 0x4, "KILL."}));
+                                           DifficultyCase{3, 0x2, "墙", 0x4, "KILL."}),
+                         test::PrintedName());
 
 TEST_F(Level2, HardDoorWinWaitsAfterItsPromptAndAgainAfterTheReward) {
     c[1] = 3;

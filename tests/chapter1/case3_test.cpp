@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "chapter1/chapter1.h"
-#include "support/chapter1_fixture.h"
 #include "shell/state.h"
+#include "support/case_names.h"
+#include "support/chapter1_fixture.h"
 
 namespace kf {
 namespace {
@@ -157,7 +158,8 @@ struct Password {
 };
 
 void PrintTo(const Password& row, std::ostream* os) {
-    *os << "difficulty " << row.difficulty << " entry " << row.entry;
+    *os << "difficulty " << row.difficulty << " flowers " << row.flowers << " target "
+        << row.step_target << " entry " << row.entry;
 }
 
 class Level3Password : public ::testing::TestWithParam<Password>, protected Level3Play {};
@@ -189,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Password{1, 4, 6, "100", false}, Password{2, 4, 6, "999", false},
                       Password{1, 4, 6, "137", true}, Password{2, 4, 6, "731", true},
                       Password{2, 4, 6, "133", false}, Password{3, 4, 6, "137", false},
-                      Password{2, 4, 6, "abc", false}));
+                      Password{2, 4, 6, "abc", false}),
+    test::PrintedName());
 
 struct Counting {
     const char* name;
@@ -261,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FlowerHint{2, through_the_opened_wall(7), std::string(hint_three_flowers)},
                       FlowerHint{
                           3, through_the_opened_wall(6),
-                          std::string(hint_count_before) + "4" + std::string(hint_count_after)}));
+                          std::string(hint_count_before) + "4" + std::string(hint_count_after)}),
+    test::PrintedName());
 
 TEST_F(Level3, FlowersHintWaitsForTheTurnAfterTheStep) {
     c[1] = 1;

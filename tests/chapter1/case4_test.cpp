@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
-#include "support/chapter1_fixture.h"
 #include "level/reward.h"
 #include "shell/state.h"
+#include "support/case_names.h"
+#include "support/chapter1_fixture.h"
 
 namespace kf {
 namespace {
@@ -159,7 +160,8 @@ TEST_P(Level4Spikes, CloseInOneRowATurnAcrossTheWholeGrid) {
 INSTANTIATE_TEST_SUITE_P(Turns, Level4Spikes,
                          ::testing::Values(Closing{1, 0, 0, 14}, Closing{1, 6, 6, 8},
                                            Closing{3, 0, 0, 14}, Closing{3, 6, 6, 8},
-                                           Closing{2, 0, 1, 13}, Closing{2, 5, 6, 8}));
+                                           Closing{2, 0, 1, 13}, Closing{2, 5, 6, 8}),
+                         test::PrintedName());
 
 // The places that are no spikes: only the cells of row 7 show anything.
 TEST_F(Level4, FirstFrameShowsTheRoomBetweenTheSpikesWithoutAHint) {

@@ -8,6 +8,7 @@
 #include "chapter1/chapter1.h"
 #include "level/reward.h"
 #include "shell/state.h"
+#include "support/case_names.h"
 #include "support/chapter1_fixture.h"
 
 namespace kf {
@@ -290,7 +291,8 @@ TEST_P(Level5Trap, ClosesRowEightBehindThePlayerInNormalModeOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Level5Trap,
-                         ::testing::Values(Trap{1, " "}, Trap{2, "墙"}, Trap{3, " "}));
+                         ::testing::Values(Trap{1, " "}, Trap{2, "墙"}, Trap{3, " "}),
+                         test::PrintedName());
 
 struct MonsterPath {
     const char* name;

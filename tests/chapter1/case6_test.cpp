@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
-#include "support/chapter1_fixture.h"
 #include "shell/state.h"
+#include "support/case_names.h"
+#include "support/chapter1_fixture.h"
 
 namespace kf {
 namespace {
@@ -288,7 +289,8 @@ TEST_P(Level6Trail, MakesAWayDeadlyOnlyWhereTheMonsterWalks) {
     EXPECT_EQ(player(), (monster ? std::nullopt : std::optional<Pos>{Pos{6, 1}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Level6Trail, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Modes, Level6Trail, ::testing::Values(1, 2, 3),
+                         test::PrintedName{"difficulty"});
 
 TEST_F(Level6, MonsterPastTheRightEdgeIsNotDrawnAndDropsNoSpike) {
     c[2] = 1;

@@ -5,6 +5,7 @@
 
 #include "chapter1/chapter1.h"
 #include "shell/state.h"
+#include "support/case_names.h"
 #include "support/chapter1_fixture.h"
 
 namespace kf {
@@ -351,7 +352,8 @@ TEST_P(Level7SpikeFront, ReachesOneColumnMorePerTurn) {
     EXPECT_NE(cell({9, turns}).glyph, "刺");
 }
 
-INSTANTIATE_TEST_SUITE_P(Turns, Level7SpikeFront, ::testing::Values(0, 1, 2, 5));
+INSTANTIATE_TEST_SUITE_P(Turns, Level7SpikeFront, ::testing::Values(0, 1, 2, 5),
+                         test::PrintedName{"turns"});
 
 TEST_F(Level7, StandingStillBehindTheFrontDoesNotKill) {
     c[2] = 1;
@@ -379,7 +381,8 @@ TEST_P(Level7EarlyCatch, PutsThePlayerBackBeforeTheBossWakes) {
     EXPECT_EQ(player(), (Pos{3, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Level7EarlyCatch, ::testing::Values(1, 3));
+INSTANTIATE_TEST_SUITE_P(Modes, Level7EarlyCatch, ::testing::Values(1, 3),
+                         test::PrintedName{"difficulty"});
 
 TEST_F(Level7, CatchMessageIsDarkRed) {
     c[2] = 1;
@@ -408,6 +411,10 @@ struct LateCatch {
     bool caught;
 };
 
+void PrintTo(const LateCatch& row, std::ostream* os) {
+    *os << "difficulty " << row.difficulty;
+}
+
 class Level7LateCatch : public ::testing::TestWithParam<LateCatch>, protected Level7Play {};
 
 TEST_P(Level7LateCatch, OnlyHoldsThePlayerUpInHardMode) {
@@ -435,7 +442,8 @@ TEST_P(Level7LateCatch, OnlyHoldsThePlayerUpInHardMode) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, Level7LateCatch,
                          ::testing::Values(LateCatch{1, false}, LateCatch{2, false},
-                                           LateCatch{3, true}));
+                                           LateCatch{3, true}),
+                         test::PrintedName());
 
 }  // namespace
 }  // namespace kf

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "chapter1/chapter1.h"
-#include "support/chapter1_fixture.h"
 #include "shell/state.h"
+#include "support/chapter1_fixture.h"
 
 namespace kf {
 namespace {

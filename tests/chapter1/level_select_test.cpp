@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
-#include "support/chapter1_fixture.h"
 #include "shell/state.h"
+#include "support/case_names.h"
+#include "support/chapter1_fixture.h"
 
 namespace kf {
 namespace {
@@ -51,7 +52,7 @@ struct ListCase {
 };
 
 void PrintTo(const ListCase& row, std::ostream* os) {
-    *os << "cs[1]=" << row.passed << " c[3]=" << row.names_shown;
+    *os << "passed " << row.passed << " all named " << row.names_shown;
 }
 
 class LevelList : public ::testing::TestWithParam<ListCase>, protected test::Playground {};
@@ -94,7 +95,8 @@ TEST_P(LevelList, ShowsEachLevelInTheColourAndFormOfItsState) {
 INSTANTIATE_TEST_SUITE_P(Progress, LevelList,
                          ::testing::Values(ListCase{0, 0, "CLLLLLL"}, ListCase{0, 1, "CLLLLLL"},
                                            ListCase{3, 0, "PPPCLLL"}, ListCase{6, 0, "PPPPPPC"},
-                                           ListCase{7, 0, "PPPPPPP"}));
+                                           ListCase{7, 0, "PPPPPPP"}),
+                         test::PrintedName());
 
 struct KeyCase {
     const char* name;
@@ -187,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{0, 1, "4", names[0].name, {0xA, "简单模式\n"}, "综合难度:1.0 坑人指数:0.5"},
         TitleCase{0, 2, "4", names[0].name, {0xE, "普通模式\n"}, "综合难度:1.0 坑人指数:0.6"},
         TitleCase{1, 3, "5", names[1].name, {0xC, "困难模式\n"}, "综合难度:1.1 坑人指数:0.8"},
-        TitleCase{2, 2, "6", names[2].name, {0xE, "普通模式\n"}, "综合难度:1.0 坑人指数:1.0"}));
+        TitleCase{2, 2, "6", names[2].name, {0xE, "普通模式\n"}, "综合难度:1.0 坑人指数:1.0"}),
+    test::PrintedName());
 
 struct AfterLevel {
     const char* name;

@@ -12,6 +12,7 @@
 #include "chapter2/chapter2.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
+#include "support/case_names.h"
 #include "support/fresh_game.h"
 
 namespace kf {
@@ -123,11 +124,6 @@ class Level8 : public testing::Test {
         ADD_FAILURE() << "no frame at mileage " << mileage;
         return {};
     }
-    std::optional<std::string> saved() const {
-        const std::string code = game.folder.read("file/userdata.txt");
-        if (code.empty()) return std::nullopt;
-        return code;
-    }
 
     test::FreshGame game;
     test::ScriptedTerminal& term = game.term;
@@ -196,7 +192,7 @@ TEST_P(Flights, EndWhereTheRouteMeetsItsWallGateOrDoor) {
     EXPECT_EQ(term.shows(finale.substr(0, finale.find('\n'))), row.end == End::exit_reached);
 }
 
-INSTANTIATE_TEST_SUITE_P(Level8, Flights, testing::ValuesIn(flights));
+INSTANTIATE_TEST_SUITE_P(Level8, Flights, testing::ValuesIn(flights), test::PrintedName());
 
 TEST_F(Level8, FallsOneRowATickWithTheFlameBehindThePlayer) {
     fly("");
@@ -213,6 +209,35 @@ TEST_F(Level8, FallsOneRowATickWithTheFlameBehindThePlayer) {
     // wall stands behind it on the first frame.
     EXPECT_EQ(test::lines_of(all[0].rows)[view_top].size(), 20 * wall.size());
     EXPECT_EQ(all[0].glyph(1, 0), wall);
+}
+
+// A terminal that reports no key releases is told so under the first
+// frame's pipe, in one line; the frame's own rows are those of any terminal.
+TEST_F(Level8, FirstFrameSaysUnderThePipeWhenTheTerminalReportsNoReleases) {
+    const std::string hint =
+        "这个终端报告不了松开的按键,支持kitty键盘协议的终端、Windows控制台和网页版都可以";
+    const int under_pipe = view_top + 15;
+    fly("");
+    const std::vector<Frame> exact = frames();
+    ASSERT_GE(exact.size(), 2U);
+    EXPECT_EQ(test::lines_of(exact[0].rows).size(), static_cast<std::size_t>(under_pipe));
+
+    test::FreshGame other;
+    other.term.keep_screens();
+    other.term.without_releases();
+    other.term.press(route_press("")).press("X");
+    case8(other.term);
+    std::vector<Frame> guessed;
+    for (const test::KeptScreen& kept : other.term.kept_screens()) {
+        if (std::optional<Frame> frame = frame_of(kept)) guessed.push_back(*frame);
+    }
+    ASSERT_GE(guessed.size(), 2U);
+    const std::vector<std::string> first = test::lines_of(guessed[0].rows);
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(under_pipe + 1));
+    EXPECT_EQ(first[static_cast<std::size_t>(under_pipe)], hint);
+    EXPECT_EQ(std::vector(first.begin(), first.end() - 1), test::lines_of(exact[0].rows));
+    // Said once: the frames of the flight show the pipe alone.
+    EXPECT_EQ(test::lines_of(guessed[1].rows).size(), static_cast<std::size_t>(under_pipe));
 }
 
 TEST_F(Level8, AboveTheMapThePlayerIsNotDrawnAndCrashes) {
@@ -237,11 +262,56 @@ TEST_F(Level8, TicksKeepTheirDeadlinesWhenFramesAreSlow) {
     EXPECT_EQ(std::count(term.sleeps().begin(), term.sleeps().end(), Millis(35)), 7);
 }
 
+// The game stands still for 5 s in the sleep after the frame of mileage 3.
+void stall_after_mileage_3(test::ScriptedTerminal& term, bool away) {
+    term.on_sleep = [&term, away, done = false](Millis) mutable {
+        if (done || !term.shows(std::string(mileage_label) + "3\n")) return;
+        term.stall(Millis(5000), away);
+        done = true;
+    };
+}
+
+// A stall the terminal cannot tell of (a debugger, swapping): the tick after
+// it is flown at once, one step on, and the ticks after it keep their pace
+// from there instead of flying the missed ones at once.
+TEST_F(Level8, AStallRestartsTheTicksFromTheResume) {
+    stall_after_mileage_3(term, false);
+    fly("");
+    const std::vector<Frame> all = frames();
+    ASSERT_EQ(all.size(), 9U);
+    EXPECT_GE(all[3].replaced_at - all[2].replaced_at, Millis(5000));
+    EXPECT_EQ(all[4].player_row, *all[3].player_row + 1);
+    for (std::size_t tick = 4; tick + 1 < all.size(); ++tick) {
+        EXPECT_EQ(all[tick].replaced_at - all[tick - 1].replaced_at, Millis(50)) << tick;
+    }
+    EXPECT_TRUE(term.shows(first_sentence(crash_text)));
+}
+
+// A stop and resume, or a page hidden and shown again: the flight shows its
+// frame and waits for a key, mileage and height as they were.
+TEST_F(Level8, AfterTheGameWasAwayTheFrameWaitsForAKey) {
+    stall_after_mileage_3(term, true);
+    term.press(route_press("")).press("X").press("X");
+    case8(term);
+    EXPECT_EQ(term.presses_left(), 0U) << "the first frame, the frame after the stop, the end";
+    const std::vector<Frame> all = frames();
+    ASSERT_EQ(all.size(), 9U);
+    EXPECT_EQ(all[4].mileage, 4);
+    EXPECT_EQ(all[4].player_row, 10);
+    EXPECT_GE(all[4].replaced_at - all[3].replaced_at, Millis(50)) << "a tick after the key";
+    EXPECT_EQ(last_frame().mileage, 8);
+    EXPECT_TRUE(term.shows(first_sentence(crash_text)));
+}
+
 struct StartCase {
     int mode;
     int first_mileage;
     std::string_view second_message;
 };
+
+void PrintTo(const StartCase& row, std::ostream* os) {
+    *os << "mode " << row.mode;
+}
 
 class StartModes : public Level8, public testing::WithParamInterface<StartCase> {};
 
@@ -262,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(Level8, StartModes,
                                          StartCase{7, 0, first_message},
                                          StartCase{1, 148, "这都能过去!!! 厉害啊!!!"},
                                          StartCase{2, 213, "250/2=?  上:125  下:135"},
-                                         StartCase{3, 248, "32*5+1=?  上:161  下:171"}));
+                                         StartCase{3, 248, "32*5+1=?  上:161  下:171"}),
+                         test::PrintedName());
 
 TEST_F(Level8, GatesThreeAndFourSwapWhileInView) {
     fly("WW........W..WWWW.W..W..W..W..W..", 2);
@@ -308,7 +379,7 @@ TEST_F(Level8, CtrlZLeavesAtOnceWithoutEndScreen) {
     EXPECT_EQ(term.presses_left(), 1U);
     EXPECT_TRUE(term.shows(std::string(mileage_label) + "2\n")) << "left on the frame of tick 2";
     EXPECT_FALSE(term.shows(first_sentence(crash_text)));
-    EXPECT_EQ(saved(), std::nullopt);
+    EXPECT_EQ(game.saved(), std::nullopt);
 }
 
 TEST_F(Level8, FirstWinPaysFifteenAndSavesReplayPaysNothing) {
@@ -318,7 +389,7 @@ TEST_F(Level8, FirstWinPaysFifteenAndSavesReplayPaysNothing) {
     EXPECT_TRUE(term.shows(std::string(reward) + "15"));
     EXPECT_EQ(coin, 55);
     EXPECT_EQ(cs[2], 1);
-    EXPECT_EQ(saved(), out(55, 7, 1, ac, shop));
+    EXPECT_EQ(game.saved(), out(55, 7, 1, ac, shop));
 
     game.folder.write("file/userdata.txt", "kept");
     fly(exit_route, 3);
@@ -326,7 +397,7 @@ TEST_F(Level8, FirstWinPaysFifteenAndSavesReplayPaysNothing) {
     EXPECT_FALSE(term.shows(reward));
     EXPECT_EQ(coin, 55);
     EXPECT_EQ(cs[2], 1);
-    EXPECT_EQ(saved(), "kept");
+    EXPECT_EQ(game.saved(), "kept");
 }
 
 TEST_F(Level8, EveryEntryBuildsThePipeAfreshAndTypesTheIntro) {

@@ -2,12 +2,14 @@
 // title screen before level 8.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "chapter2/chapter2.h"
 #include "shell/state.h"
+#include "support/case_names.h"
 #include "support/fresh_game.h"
 
 namespace kf {
@@ -78,6 +80,10 @@ struct TitleCase {
     std::string_view readout;
 };
 
+void PrintTo(const TitleCase& row, std::ostream* os) {
+    *os << "difficulty " << row.difficulty;
+}
+
 class Chapter2Title : public Chapter2Select, public testing::WithParamInterface<TitleCase> {};
 
 // Keys 4 and B together: 4 is tested first and starts the level; Ctrl+Z at
@@ -109,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, Chapter2Title,
                          testing::Values(TitleCase{1, "简单模式", 0xA, "综合难度:1.3 坑人指数:1.4"},
                                          TitleCase{2, "普通模式", 0xE, "综合难度:1.5 坑人指数:1.4"},
                                          TitleCase{3, "困难模式", 0xC,
-                                                   "综合难度:1.5 坑人指数:1.4"}));
+                                                   "综合难度:1.5 坑人指数:1.4"}),
+                         test::PrintedName());
 
 }  // namespace
 }  // namespace kf

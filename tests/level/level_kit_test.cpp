@@ -6,6 +6,7 @@
 #include "chapter1/chapter1_level.h"
 #include "level/level_title.h"
 #include "shell/state.h"
+#include "support/case_names.h"
 #include "support/chapter1_fixture.h"
 #include "ui/ops.h"
 
@@ -81,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{{3, 3}, "S", {3, 3}},   // the bottom border
                       MoveCase{{1, 2}, "S", {1, 2}},   // a wall
                       MoveCase{{3, 1}, "WD", {3, 2}},  // D first, then up from (3, 2) is a wall
-                      MoveCase{{2, 1}, "", {2, 1}},
-                      MoveCase{{2, 1}, "^S", {3, 1}}));  // Ctrl+S counts as S
+                      MoveCase{{2, 1}, "", {2, 1}}, MoveCase{{2, 1}, "^S", {3, 1}}),
+    test::PrintedName());  // Ctrl+S counts as S
 
 TEST_F(MoveRuleOfKeys, BlockingCodesAreTheLevelsOwn) {
     const Grid grid(small_map);
@@ -181,7 +182,7 @@ struct IntroCase {
 };
 
 void PrintTo(const IntroCase& row, std::ostream* os) {
-    *os << "cs[1]=" << row.passed << " c[2]=" << row.stories_hidden;
+    *os << "passed " << row.passed << " stories hidden " << row.stories_hidden;
 }
 
 class IntroStory : public ::testing::TestWithParam<IntroCase>, protected test::Playground {};
@@ -210,7 +211,8 @@ TEST_F(TurnPieces, CtrlZTappedDuringTheLevelTitleCutsTheIntroStory) {
 
 INSTANTIATE_TEST_SUITE_P(Conditions, IntroStory,
                          ::testing::Values(IntroCase{1, 0, true}, IntroCase{2, 0, false},
-                                           IntroCase{0, 0, false}, IntroCase{1, 1, false}));
+                                           IntroCase{0, 0, false}, IntroCase{1, 1, false}),
+                         test::PrintedName());
 
 struct RewardCase {
     FirstWin win;
@@ -257,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardCase{chapter1_win(1), 0, 1, 0, true, "Ba20a"},
                       RewardCase{chapter1_win(1), 1, 0, 10, false, nullptr},
                       RewardCase{chapter1_win(2), 5, 0, 10, false, nullptr},
-                      RewardCase{FirstWin{2, 1, 15}, 7, 1, 10, false, nullptr}));
+                      RewardCase{FirstWin{2, 1, 15}, 7, 1, 10, false, nullptr}),
+    test::PrintedName());
 
 TEST_F(TurnPieces, PayingAndSavingAreStepsOfTheirOwn) {
     EXPECT_TRUE(pay_first_win(term, chapter1_win(1)));
@@ -284,7 +287,8 @@ struct ChaseCase {
 };
 
 void PrintTo(const ChaseCase& row, std::ostream* os) {
-    *os << "chaser (" << row.chaser.row << ", " << row.chaser.column << ")";
+    *os << "chaser (" << row.chaser.row << ", " << row.chaser.column << ") player ("
+        << row.player.row << ", " << row.player.column << ")";
 }
 
 class ChaseStep : public ::testing::TestWithParam<ChaseCase> {};
@@ -301,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChaseCase{{1, 1}, {1, 1}, {1, 3}},
                       ChaseCase{{-2147483647, 2147483647}, {20, 3}, {-2147483645, 2147483647}},
                       ChaseCase{{5, 2147483647}, {5, 2147483647}, {5, 2147483649}},
-                      ChaseCase{{-2147483647, 5}, {-2147483647 - 1, 5}, {-2147483649, 5}}));
+                      ChaseCase{{-2147483647, 5}, {-2147483647 - 1, 5}, {-2147483649, 5}}),
+    test::PrintedName());
 
 struct ShotCase {
     const char* chord;
@@ -329,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShotCase{"^S", {12, 10}, true}, ShotCase{"^S", {11, 11}, false},
                       ShotCase{"^W", {9, 10}, true}, ShotCase{"^W", {11, 10}, false},
                       ShotCase{"D", {10, 11}, false}, ShotCase{"^D", {10, 2147483647}, false},
-                      ShotCase{"^W", {-2147483647, 10}, false}));
+                      ShotCase{"^W", {-2147483647, 10}, false}),
+    test::PrintedName());
 
 }  // namespace
 }  // namespace kf

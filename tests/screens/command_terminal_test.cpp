@@ -9,6 +9,7 @@
 
 #include "screens/screens.h"
 #include "shell/state.h"
+#include "support/case_names.h"
 #include "support/fresh_game.h"
 
 namespace kf {
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"/EXIT", error_reply, 0x4, 0x4, 0},
         CommandCase{"/Help", error_reply, 0x4, 0x4, 0},
         CommandCase{"/test-2-8-1", error_reply, 0x4, 0x4, 0},
-        CommandCase{"hello", error_reply, 0x4, 0x4, 0}));
+        CommandCase{"hello", error_reply, 0x4, 0x4, 0}),
+    test::PrintedName());
 
 TEST_F(CommandTerminal, SwitchesTheCursorOnAndLeavesAtOnceOnExit) {
     term.show_cursor(false);

@@ -1,10 +1,7 @@
 #include "support/chapter1_fixture.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "shell/savecode.h"
 #include "shell/state.h"
 
 namespace kf::test {
@@ -45,14 +42,6 @@ bool Playground::play(void (*screen)(Terminal&), std::string_view route) {
         return false;
     }
     return true;
-}
-
-std::optional<std::string> Playground::saved() const {
-    std::ifstream file(save_file_path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
 }
 
 bool Playground::typed(std::string_view story) const {

@@ -38,8 +38,6 @@ class Playground : public FreshGame {
     // Plays a screen by the route; false when the route ran out while the
     // screen still waited for a key.
     bool play(void (*screen)(Terminal&), std::string_view route);
-    // What the save file holds, if it exists.
-    std::optional<std::string> saved() const;
     // Whether a story was typed whole, its blanks as line breaks.
     bool typed(std::string_view story) const;
     // What a payment leaves: the reward line of its coins, the coins, the

@@ -2,6 +2,9 @@
 // working folder of its own, and a scripted terminal to play on.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "support/fresh_folder.h"
 #include "support/scripted_terminal.h"
 
@@ -12,6 +15,9 @@ class FreshGame {
     FreshGame();
     FreshGame(const FreshGame&) = delete;
     FreshGame& operator=(const FreshGame&) = delete;
+
+    // What the save file holds, if it exists.
+    std::optional<std::string> saved() const;
 
     FreshFolder folder;
     ScriptedTerminal term;

@@ -247,7 +247,8 @@ void ScriptedTerminal::sleep_until(Clock::time_point deadline) {
     const Clock::time_point until = std::max(deadline, now_);
     sleeps_.push_back(std::chrono::duration_cast<Millis>(until - now_));
     if (on_sleep) on_sleep(sleeps_.back());
-    now_ = until;
+    now_ = until + std::exchange(stall_, Millis(0));
+    away_ = away_ || std::exchange(stall_away_, false);
 }
 
 Millis ScriptedTerminal::total_slept() const {

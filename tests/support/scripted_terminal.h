@@ -114,6 +114,13 @@ class ScriptedTerminal : public Terminal {
     const std::vector<KeptScreen>& kept_screens() const { return kept_; }
     // A slow terminal: each clear takes this long on the virtual clock.
     void clear_takes(Millis duration) { clear_takes_ = duration; }
+    // The game stands still for this long within the sleep under way (or
+    // the next one), as when it is stopped; with `away`, the terminal knows
+    // (a resume after a stop, a page shown again) and was_away says so.
+    void stall(Millis length, bool away) {
+        stall_ += length;
+        stall_away_ = stall_away_ || away;
+    }
 
     // What the player sees now: screen rows without trailing blanks.
     std::vector<std::string> lines() const;
@@ -155,6 +162,7 @@ class ScriptedTerminal : public Terminal {
     bool reports_releases() override { return releases_; }
     Clock::time_point now() override { return now_; }
     void sleep_until(Clock::time_point deadline) override;
+    bool was_away() override { return std::exchange(away_, false); }
     std::optional<std::string> read_line() override;
     void message_box(std::string_view text, std::string_view caption) override;
     void open_address(const std::string& address) override { opened_.push_back(address); }
@@ -194,6 +202,9 @@ class ScriptedTerminal : public Terminal {
 
     Clock::time_point start_;
     Clock::time_point now_;
+    Millis stall_{0};
+    bool stall_away_ = false;
+    bool away_ = false;
     std::vector<Millis> sleeps_;
     int clears_ = 0;
     bool cursor_visible_ = true;

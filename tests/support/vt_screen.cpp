@@ -163,6 +163,7 @@ void VtScreen::erase(int row, int from, int to) {
 }
 
 void VtScreen::print(std::string_view character, int width) {
+    if (width > columns_) return;  // a wide character on a one-column window is not shown
     if (wrap_next_ || column_ + width > columns_) {
         column_ = 0;
         wrap_next_ = false;

@@ -27,4 +27,4 @@ if ! make --no-print-directory web >"$build_log" 2>&1; then
     echo "Web tests: the web build failed"
     exit 1
 fi
-cd web && KF_WEB_SITE="$PWD/../build-web" KF_CHROMIUM="$(command -v chromium)" node --test tests/
+cd web && KF_WEB_SITE="$PWD/../build-web/site" KF_CHROMIUM="$(command -v chromium)" node --test --test-concurrency=1 tests/

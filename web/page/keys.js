@@ -37,8 +37,25 @@ const pageKeys = (() => {
     return vk | (action << 8) | (ctrl ? 1 << 10 : 0) | (modifier ? 1 << 11 : 0) | (ctrlKey << 12);
   }
 
+  // Soft keyboards (and some remote desktops) leave `event.code` empty: the
+  // key's meaning then stands in for it, as the key that types it on a
+  // standard layout.
+  const namedByKey = {
+    Backspace: 'Backspace', Tab: 'Tab', Enter: 'Enter', Escape: 'Escape', ' ': 'Space',
+    ArrowLeft: 'ArrowLeft', ArrowUp: 'ArrowUp', ArrowRight: 'ArrowRight', ArrowDown: 'ArrowDown',
+    Control: 'ControlLeft', Shift: 'ShiftLeft', Alt: 'AltLeft', Meta: 'MetaLeft',
+  };
+  function codeOf(event) {
+    if (event.code) return event.code;
+    const key = event.key || '';
+    if (/^[a-zA-Z]$/.test(key)) return 'Key' + key.toUpperCase();
+    if (/^[0-9]$/.test(key)) return 'Digit' + key;
+    return namedByKey[key] || (key.length === 1 ? 'Other' : key);
+  }
+
   return {
-    press: (event) => pack(event.code, event.repeat ? 1 : 0, event.ctrlKey),
+    codeOf,
+    press: (event) => pack(codeOf(event), event.repeat ? 1 : 0, event.ctrlKey),
     release: (code, ctrl) => pack(code, 2, ctrl),
     isFunctionKey: (code) => /^F[0-9]+$/.test(code),
     // The Ctrl chords the game tests; Ctrl+C ends the game as in a terminal.

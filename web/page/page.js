@@ -1,6 +1,8 @@
-// The page that hosts the game: the terminal widget, the keyboard, the save
-// file in the browser's storage, the update feed and the end of the game.
-// The program (kingfisher.js) calls into `Module.page`.
+// The page that hosts the game: the terminal widget, the keyboard and the
+// on-screen keys, the save file in the browser's storage, one game per
+// browser, the update feed and the end of the game. The program
+// (kingfisher.js, started once this tab holds the game) calls into
+// `Module.page`.
 'use strict';
 
 (() => {
@@ -8,6 +10,12 @@
   const saveFile = saveFolder + '/userdata.txt';
   const fetchLimitMs = 5000;
   const longestTypedLine = 1000;
+  const fontWaitMs = 3000;
+  // The size of the console the game was made for: its largest frame.
+  const frame = { cols: 120, rows: 30 };
+  const smallestFont = 5;
+  const largestFont = 32;
+  const byId = (id) => document.getElementById(id);
 
   // The Windows console's sixteen colours, in ANSI order (the game's
   // attributes reach the widget as ANSI colours, blue and red swapped).
@@ -20,17 +28,20 @@
     brightCyan: '#61d6d6', brightWhite: '#f2f2f2',
   };
 
-  // The size of the console the game was made for.
   const widget = new Terminal({
-    cols: 120, rows: 30, convertEol: true, cursorBlink: false, scrollback: 1000, theme,
-    fontSize: 16, fontFamily: '"Noto Sans Mono CJK SC", "Sarasa Mono SC", "WenQuanYi Micro Hei Mono", "WenQuanYi Zen Hei Mono", monospace',
+    cols: frame.cols, rows: frame.rows, convertEol: true, cursorBlink: false, scrollback: 1000, theme,
+    fontSize: 16, fontFamily: '"KF Mono", "Noto Sans Mono CJK SC", "WenQuanYi Zen Hei Mono", monospace',
+    screenReaderMode: localStorage.getItem('kf-screen-reader') === 'yes',
   });
-  widget.open(document.getElementById('screen'));
-  widget.focus();
 
-  const status = document.getElementById('status');
-  const saveLine = document.getElementById('save-line');
-  const noticeBox = document.getElementById('notice');
+  const screenBox = byId('screen');
+  const status = byId('status');
+  const saveLine = byId('save-line');
+  const noticeBox = byId('notice');
+  const confirmEnd = byId('confirm-end');
+  const typedForm = byId('typed');
+  const typedText = byId('typed-text');
+  const touchKeys = byId('touch-keys');
 
   // Tests read what the game wrote and when (?trace on the address).
   const trace = new URLSearchParams(location.search).has('trace') ? [] : null;
@@ -43,7 +54,6 @@
     }
     return lines;
   };
-
   window.kfFind = (glyph) => {
     const buffer = widget.buffer.active;
     for (let row = 0; row < buffer.length; ++row) {
@@ -63,6 +73,14 @@
     }
     return cells;
   };
+  window.kfSelection = () => widget.getSelection();
+  window.kfCursor = () => ({ row: widget.buffer.active.cursorY, column: widget.buffer.active.cursorX });
+  window.kfWidgetSize = () => ({ cols: widget.cols, rows: widget.rows, fontSize: widget.options.fontSize });
+
+  // --- the state of this tab's game -------------------------------------------
+  let gameRunning = false;  // the program runs in this tab
+  let gameOver = false;     // it has ended, or moved to another tab
+  let progressUnsaved = false;
 
   // --- keys -------------------------------------------------------------
   const keyEvents = [];
@@ -70,7 +88,6 @@
   let wakeGame = null;
   let typing = false;
   let noticeOpen = false;
-  let gameOver = false;
   const interruptEvent = -2;
 
   function pushKeyEvent(packed) {
@@ -96,52 +113,119 @@
     });
   }
 
+  // A key goes down or up for the game, from the keyboard or an on-screen key.
+  function keyDown(code, repeat, ctrl) {
+    held.add(code);
+    // A key that plays (not a modifier of a copy) ends the selection.
+    if (!/^(Shift|Control|Alt|Meta)/.test(code) && widget.hasSelection()) widget.clearSelection();
+    progressUnsaved = progressUnsaved || !typing;
+    pushKeyEvent(pageKeys.press({ code, repeat, ctrlKey: ctrl }));
+  }
+
+  function keyUp(code, ctrl) {
+    if (!held.delete(code)) return false;
+    pushKeyEvent(pageKeys.release(code, ctrl));
+    return true;
+  }
+
   // Keys the page keeps from the browser on key screens: every plain key
   // but the function keys, and the Ctrl chords the game tests (the browser
   // keeps Ctrl+W for itself outside full screen with the keyboard locked).
-  function keptForGame(event) {
-    if (event.altKey || event.metaKey || pageKeys.isFunctionKey(event.code)) return false;
-    if (!event.ctrlKey) return true;
-    return pageKeys.chordLetters.has(event.code) || event.code.startsWith('Control');
+  function keptForGame(event, code) {
+    if (event.altKey || event.metaKey || pageKeys.isFunctionKey(code)) return false;
+    if (!event.ctrlKey) return !(event.shiftKey && code === 'Tab');
+    return pageKeys.chordLetters.has(code) || code.startsWith('Control');
   }
 
+  // Copying a selection and pasting are the browser's, never game keys.
+  function isCopyOrPaste(event, code) {
+    const copy = (event.ctrlKey && (code === 'KeyC' || code === 'Insert')) && widget.hasSelection();
+    const paste = (event.ctrlKey && code === 'KeyV') || (event.shiftKey && code === 'Insert');
+    return copy || paste;
+  }
+
+  // Keys typed into the page's own controls (buttons, the text field) are theirs.
+  const onPageControl = (event) => event.target instanceof Element
+    && event.target.closest('button, input, dialog, summary') !== null && !screenBox.contains(event.target);
+
   function onKeyDown(event) {
-    if (gameOver) return;
-    if (event.ctrlKey && event.code === 'KeyC' && !widget.hasSelection()) {
+    if (!gameRunning || gameOver) return;
+    if (!noticeOpen && onPageControl(event)) return;
+    const code = pageKeys.codeOf(event);
+    if (isCopyOrPaste(event, code)) return;
+    if (event.ctrlKey && code === 'KeyC') {
       event.preventDefault();
-      interrupt();
+      askToEnd();
       return;
     }
-    held.add(event.code);
-    pushKeyEvent(pageKeys.press(event));
+    if (event.shiftKey && code === 'Tab') return;  // out of the game, to the page's buttons
+    keyDown(code, event.repeat, event.ctrlKey);
     if (noticeOpen) {
-      if (!/^(Shift|Control|Alt|Meta)/.test(event.code)) noticeBox.close();
+      if (!/^(Shift|Control|Alt|Meta)/.test(code)) noticeBox.close();
       event.preventDefault();
-    } else if (!typing && keptForGame(event)) {
+    } else if (!typing && keptForGame(event, code)) {
       event.preventDefault();
     }
   }
 
   function onKeyUp(event) {
-    if (!held.delete(event.code)) return;
-    pushKeyEvent(pageKeys.release(event.code, event.ctrlKey));
-    if (!typing && keptForGame(event)) event.preventDefault();
+    const code = pageKeys.codeOf(event);
+    if (!keyUp(code, event.ctrlKey)) return;
+    if (!typing && keptForGame(event, code)) event.preventDefault();
   }
 
   // A page that loses the keyboard never hears the releases: let go of all.
   function releaseAll() {
     for (const code of held) pushKeyEvent(pageKeys.release(code, false));
     held.clear();
+    touchHolds.clear();
+    for (const key of touchKeys.querySelectorAll('.down-now')) key.classList.remove('down-now');
+  }
+
+  async function askToEnd() {
+    releaseAll();
+    confirmEnd.returnValue = '';
+    confirmEnd.showModal();
+    await new Promise((closed) => confirmEnd.addEventListener('close', closed, { once: true }));
+    widget.focus();
+    if (confirmEnd.returnValue === 'end') interrupt();
   }
 
   window.addEventListener('keydown', onKeyDown, true);
   window.addEventListener('keyup', onKeyUp, true);
   window.addEventListener('blur', releaseAll);
-  document.addEventListener('visibilitychange', () => {
-    if (document.hidden) releaseAll();
-  });
-  // On key screens the widget ignores keys; while a line is typed it edits it.
-  widget.attachCustomKeyEventHandler(() => typing && !gameOver);
+  // On key screens the widget ignores keys; while a line is typed it edits
+  // it. Ctrl+V is left to the browser, which pastes into the line.
+  widget.attachCustomKeyEventHandler((event) => typing && !gameOver && !(event.ctrlKey && event.code === 'KeyV'));
+
+  // --- the page hidden and shown ------------------------------------------
+  // While the page is hidden the game's sleeps do not end (the jet waits in
+  // the air); every key counts as let go. `awayCount` tells the game how
+  // often it was away.
+  let pageHidden = document.hidden;
+  let awayCount = 0;
+  const sleepers = new Set();  // sleeps whose time is up, waiting for the page to show
+
+  function onVisibilityChange() {
+    pageHidden = document.hidden;
+    // The game holds a flight on its frame once the page was hidden.
+    const report = window.Module && window.Module._kf_page_visibility;
+    if (report) report(pageHidden ? 0 : 1);
+    if (pageHidden) {
+      releaseAll();
+      ++awayCount;
+      return;
+    }
+    for (const wake of sleepers) wake();
+    sleepers.clear();
+  }
+  document.addEventListener('visibilitychange', onVisibilityChange);
+
+  function sleep(milliseconds) {
+    return new Promise((wake) => {
+      setTimeout(() => (pageHidden ? sleepers.add(wake) : wake()), milliseconds);
+    });
+  }
 
   // --- typed lines --------------------------------------------------------
   let line = '';
@@ -149,7 +233,8 @@
   let lineTaken = null;
   let interrupted = false;
 
-  const wide = /[\u1100-\u115f\u2e80-\ua4cf\uac00-\ud7a3\uf900-\ufaff\ufe30-\ufe4f\uff00-\uff60\uffe0-\uffe6]/;
+  // The characters a terminal shows two columns wide.
+  const wide = /[\u{1100}-\u{115f}\u{2329}\u{232a}\u{2e80}-\u{303e}\u{3040}-\u{a4cf}\u{ac00}-\u{d7a3}\u{f900}-\u{faff}\u{fe10}-\u{fe19}\u{fe30}-\u{fe6f}\u{ff00}-\u{ff60}\u{ffe0}-\u{ffe6}\u{20000}-\u{2fffd}\u{30000}-\u{3fffd}]/u;
 
   function finishLine(text) {
     if (lineTaken) {
@@ -167,7 +252,8 @@
     finishLine(null);
   }
 
-  widget.onData((data) => {
+  // Edits the typed line as the widget or the page's controls send text.
+  function editLine(data) {
     if (!typing) return;
     // Keys that the widget sends as sequences (arrows, Home, ...) edit nothing.
     for (const character of data.replace(/\x1b(\[[0-9;?]*[@-~]|O.)?/g, '')) {
@@ -186,7 +272,8 @@
         widget.write(character);
       }
     }
-  });
+  }
+  widget.onData(editLine);
 
   function typedLine() {
     if (interrupted) return Promise.resolve(null);
@@ -194,11 +281,48 @@
     return new Promise((take) => { lineTaken = take; });
   }
 
+  // The text field for typed prompts: where a touch screen's soft keyboard
+  // types (the widget's own input is no place for it).
+  const touchPlay = () => !touchKeys.hidden;
+
+  function setTyping(on) {
+    typing = on;
+    byId('type-code').disabled = !(on && storedCode());
+    typedForm.hidden = !(on && touchPlay());
+    if (!typedForm.hidden) typedText.focus();
+    else if (document.activeElement === typedText) widget.focus();
+  }
+
+  typedForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    editLine(typedText.value.replace(/[\r\n]/g, '') + '\r');
+    typedText.value = '';
+  });
+
   // --- the save file in the browser's storage ------------------------------
   let files = null;
   let storedSave;  // what the browser's storage holds of the save file
   let storing = false;
   let storeAgain = false;
+  let storesAllowed = true;  // false once the game has moved to another tab
+  let storingDone = Promise.resolve();
+
+  // The game saved (even the same code again): the progress is kept.
+  let savedAt = null;
+  function lastSaved() {
+    try {
+      return files.stat(saveFile).mtime.getTime();
+    } catch (error) {
+      return null;  // no save yet
+    }
+  }
+
+  function noteSaving() {
+    const written = lastSaved();
+    if (written === savedAt) return;
+    savedAt = written;
+    progressUnsaved = false;
+  }
 
   function saveText() {
     try {
@@ -208,16 +332,23 @@
     }
   }
 
+  const codeIn = (text) => (text === null || text === undefined ? '' : text.trim());
+  const storedCode = () => codeIn(storedSave);
+
   function showSaveLine(text, stored) {
-    saveLine.textContent = './file/userdata.txt: ' + (text === null ? '(还没有存档)' : text);
+    const code = codeIn(text);
+    saveLine.textContent = '存档码:' + (code || '(还没有存档)');
     saveLine.dataset.stored = stored ? 'yes' : 'no';
+    byId('copy-code').disabled = !code;
+    byId('type-code').disabled = !(typing && code);
   }
 
   // The save file is written whole (a temporary file, then a rename) while
   // the game runs on; each time the game blocks, a changed file is stored,
   // one storing at a time, each in one transaction: whole or absent.
   function storeIfChanged() {
-    if (!files) return;
+    if (!files || !storesAllowed) return;
+    noteSaving();
     const text = saveText();
     if (text === storedSave) return;
     storedSave = text;
@@ -227,15 +358,19 @@
       return;
     }
     storing = true;
-    files.syncfs(false, (error) => {
-      storing = false;
-      if (storeAgain) {
-        storeAgain = false;
-        storedSave = undefined;
-        storeIfChanged();
-      } else {
-        showSaveLine(text, !error);
-      }
+    storingDone = new Promise((done) => {
+      files.syncfs(false, (error) => {
+        storing = false;
+        if (storeAgain && storesAllowed) {
+          storeAgain = false;
+          storedSave = undefined;
+          storeIfChanged();
+          storingDone.then(done);
+        } else {
+          showSaveLine(text, !error);
+          done();
+        }
+      });
     });
   }
 
@@ -249,16 +384,40 @@
     addDependency('kf-save');
     files.syncfs(true, (error) => {
       storedSave = saveText();
+      savedAt = lastSaved();
       showSaveLine(storedSave, !error);
       if (error) status.textContent = '浏览器不让本页存档:存档只留到关闭本页为止。';
       removeDependency('kf-save');
     });
   }
 
+  async function copySaveCode() {
+    const code = storedCode();
+    try {
+      await navigator.clipboard.writeText(code);
+    } catch (error) {
+      // Pages opened from a file may not use the clipboard's interface.
+      const copy = Object.assign(document.createElement('textarea'), { value: code });
+      document.body.append(copy);
+      copy.select();
+      document.execCommand('copy');
+      copy.remove();
+    }
+    status.textContent = '存档码 ' + code + ' 已复制。';
+    widget.focus();
+  }
+  byId('copy-code').addEventListener('click', copySaveCode);
+  byId('type-code').addEventListener('click', () => {
+    editLine(storedCode() + '\r');
+    widget.focus();
+  });
+
   // --- the rest of the game's outside world --------------------------------
   const decoder = new TextDecoder();
 
   function show(bytes) {
+    byId('loading').hidden = true;
+    if (gameOver) return;
     if (bytes.length) widget.write(bytes);
     if (trace && bytes.length) {
       trace.push({ t: performance.now(), text: decoder.decode(bytes) });
@@ -300,29 +459,252 @@
     widget.write('\x1b[0m\x1b[?25l\r\n' + text + '\r\n');
     status.textContent = text;
     status.classList.add('over');
+    byId('restart-line').hidden = false;
   }
+  byId('restart').addEventListener('click', () => location.reload());
 
   window.Module = {
     page: {
       show,
       takeKeyEvent: () => (keyEvents.length ? keyEvents.shift() : -1),
       keyEventCame,
+      sleep,
+      awayCount: () => awayCount,
+      windowSize: () => widget.cols * 65536 + widget.rows,
       typedLine,
-      setTyping: (on) => { typing = on; },
+      setTyping,
       notice,
       openInNewTab: (address) => { window.open(address, '_blank', 'noopener'); },
       fetchToFile,
       attachFileSystem,
-      gameEnded: (status) => endOfGame('游戏已结束(退出码 ' + status + ')。重新载入本页即可再玩。'),
+      gameEnded: (code) => endOfGame('游戏已结束(退出码 ' + code + ')。按“重新开始”再玩。'),
     },
     preRun: [],
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    onAbort: (what) => endOfGame('游戏出错停止了(' + what + ')。重新载入本页即可再玩。'),
+    onAbort: (what) => endOfGame('游戏出错停止了(' + what + ')。按“重新开始”再玩。'),
   };
 
-  // --- full screen with the keyboard locked --------------------------------
-  const fullScreen = document.getElementById('full-screen');
+  window.addEventListener('beforeunload', (event) => {
+    if (gameRunning && !gameOver && progressUnsaved) event.preventDefault();
+  });
+
+  // --- one game per browser ------------------------------------------------
+  // The tab that plays holds a lock of the browser's; another tab asks it to
+  // let go (it stores the save, then stops) or, when it does not answer,
+  // takes the lock away, after which the old tab stores nothing more.
+  const lockName = 'kingfisher-game';
+  const letGoWaitMs = 3000;
+  const channel = 'BroadcastChannel' in window ? new BroadcastChannel('kingfisher-game') : null;
+  let letGo = null;
+
+  function startGame() {
+    gameRunning = true;
+    const script = document.createElement('script');
+    script.src = document.querySelector('meta[name="kf-game"]').content;
+    script.onerror = () => {
+      byId('loading').textContent = '游戏程序 ' + script.src.split('/').pop()
+        + ' 没能载入:请把它和 index.html 放在同一个文件夹里,再重新载入本页。';
+    };
+    document.body.append(script);
+  }
+
+  function holdGame() {
+    byId('elsewhere').hidden = true;
+    widget.focus();
+    startGame();
+    return new Promise((release) => { letGo = release; });
+  }
+
+  // The game moves to another tab: what it saved is stored, then it stops.
+  async function stopForAnotherTab(taken) {
+    if (!gameRunning || gameOver) return;
+    if (taken) storesAllowed = false;
+    else storeIfChanged();
+    await storingDone;
+    storesAllowed = false;
+    interrupt();
+    endOfGame('游戏移到了另一个标签页,这里已经停下。');
+    byId('restart-line').hidden = true;
+    byId('elsewhere-text').textContent = '游戏移到了这个浏览器的另一个标签页。';
+    byId('elsewhere').hidden = false;
+    if (letGo) letGo();
+  }
+
+  // Asks for the lock; a lock this tab held and lost (taken by a newer
+  // tab) stops the game here.
+  function requestGame(options, whenNotGiven) {
+    let given = false;
+    navigator.locks.request(lockName, options, (lock) => {
+      if (!lock) return whenNotGiven();
+      given = true;
+      return holdGame();
+    }).catch(() => { if (given) stopForAnotherTab(true); });
+  }
+
+  function playHere() {
+    if (gameRunning) {  // this tab's game has stopped: start afresh
+      sessionStorage.setItem('kf-play-here', 'yes');
+      location.reload();
+      return;
+    }
+    byId('elsewhere-text').textContent = '正在把游戏移到这里……';
+    byId('play-here').disabled = true;
+    if (channel) channel.postMessage('let-go');
+    const waiting = new AbortController();
+    requestGame({ signal: waiting.signal });
+    setTimeout(() => {
+      if (gameRunning) return;
+      waiting.abort();
+      requestGame({ steal: true });
+    }, letGoWaitMs);
+  }
+  byId('play-here').addEventListener('click', playHere);
+  if (channel) channel.onmessage = (message) => { if (message.data === 'let-go') stopForAnotherTab(false); };
+
+  function openGame() {
+    if (!navigator.locks) {  // no way to tell other tabs of this browser apart
+      startGame();
+      return;
+    }
+    if (sessionStorage.getItem('kf-play-here')) {
+      sessionStorage.removeItem('kf-play-here');
+      playHere();
+      return;
+    }
+    requestGame({ ifAvailable: true }, () => {
+      byId('loading').hidden = true;
+      byId('elsewhere').hidden = false;
+      return null;
+    });
+  }
+
+  // --- a screen that fits the window ----------------------------------------
+  // The font size is the largest at which the game's largest frame fits the
+  // window beside the page's other parts; below the smallest the widget
+  // gets fewer cells and the game shows its notice of the size it needs.
+  const main = document.querySelector('main');
+
+  // The room the widget has: the window less the page's other parts.
+  function room() {
+    const page = document.documentElement;
+    const shown = screenBox.getBoundingClientRect();
+    const others = main.getBoundingClientRect().height - shown.height;
+    const style = getComputedStyle(main);
+    const sides = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+    const border = screenBox.offsetWidth - screenBox.clientWidth;
+    return { width: page.clientWidth - sides - border, height: page.clientHeight - others - border };
+  }
+
+  function screenFits(space) {
+    const cells = widget.element.querySelector('.xterm-screen').getBoundingClientRect();
+    return cells.width <= space.width && cells.height <= space.height;
+  }
+
+  function fitScreen() {
+    if (!widget.element) return;  // not open yet
+    if (widget.cols !== frame.cols || widget.rows !== frame.rows) widget.resize(frame.cols, frame.rows);
+    const space = room();
+    const cells = widget.element.querySelector('.xterm-screen').getBoundingClientRect();
+    const scale = Math.min(space.width / cells.width, space.height / cells.height);
+    let size = Math.min(largestFont, Math.floor(widget.options.fontSize * scale * 2) / 2);
+    for (; size >= smallestFont; size -= 0.5) {
+      widget.options.fontSize = size;
+      if (screenFits(space)) return;
+    }
+    widget.options.fontSize = smallestFont;
+    let cols = frame.cols;
+    let rows = frame.rows;
+    while (!screenFits(space) && (cols > 20 || rows > 5)) {
+      const shown = widget.element.querySelector('.xterm-screen').getBoundingClientRect();
+      if (shown.width > space.width) cols = Math.max(20, Math.floor(cols * space.width / shown.width));
+      if (shown.height > space.height) rows = Math.max(5, Math.floor(rows * space.height / shown.height));
+      widget.resize(cols, rows);
+    }
+  }
+
+  let fitAsked = false;
+  function fitSoon() {
+    if (fitAsked) return;
+    fitAsked = true;
+    requestAnimationFrame(() => {
+      fitAsked = false;
+      fitScreen();
+    });
+  }
+  window.addEventListener('resize', fitSoon);
+  new ResizeObserver(fitSoon).observe(byId('toolbar'));
+
+  // --- touch play ---------------------------------------------------------------
+  // Each on-screen key holds its keys while a finger is on it; keys touched
+  // together are down together, as on a keyboard, and join one turn. Keys
+  // that two fingers hold (the gun keys share Ctrl) go up with the last.
+  const touchHolds = new Map();
+  const touchCtrl = () => touchHolds.has('ControlLeft');
+
+  function touchDown(code) {
+    const count = touchHolds.get(code) || 0;
+    touchHolds.set(code, count + 1);
+    if (count === 0) keyDown(code, false, touchCtrl());
+  }
+
+  function touchUp(code) {
+    const count = touchHolds.get(code) || 0;
+    if (count > 1) {
+      touchHolds.set(code, count - 1);
+    } else if (count === 1) {
+      touchHolds.delete(code);
+      keyUp(code, touchCtrl());
+    }
+  }
+
+  function touchKey(button) {
+    const codes = button.dataset.keys.split(' ');
+    let down = false;
+    const press = (event) => {
+      event.preventDefault();
+      if (down || !gameRunning || gameOver) return;
+      down = true;
+      button.setPointerCapture?.(event.pointerId);
+      button.classList.add('down-now');
+      for (const code of codes) touchDown(code);
+    };
+    const release = () => {
+      if (!down) return;
+      down = false;
+      button.classList.remove('down-now');
+      for (const code of [...codes].reverse()) touchUp(code);
+    };
+    button.addEventListener('pointerdown', press);
+    button.addEventListener('pointerup', release);
+    button.addEventListener('pointercancel', release);
+    button.addEventListener('contextmenu', (event) => event.preventDefault());
+  }
+  for (const button of touchKeys.querySelectorAll('button')) {
+    button.type = 'button';
+    touchKey(button);
+  }
+
+  const touchSwitch = byId('show-touch-keys');
+  const touchDevice = matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  touchSwitch.checked = (localStorage.getItem('kf-touch-keys') || (touchDevice ? 'yes' : 'no')) === 'yes';
+  function showTouchKeys() {
+    touchKeys.hidden = !touchSwitch.checked;
+    localStorage.setItem('kf-touch-keys', touchSwitch.checked ? 'yes' : 'no');
+    setTyping(typing);
+    fitSoon();
+  }
+  touchSwitch.addEventListener('change', showTouchKeys);
+
+  // --- the widget's screen-reader mode, full screen ----------------------------
+  const readerSwitch = byId('screen-reader');
+  readerSwitch.checked = widget.options.screenReaderMode;
+  readerSwitch.addEventListener('change', () => {
+    widget.options.screenReaderMode = readerSwitch.checked;
+    localStorage.setItem('kf-screen-reader', readerSwitch.checked ? 'yes' : 'no');
+  });
+
+  const fullScreen = byId('full-screen');
   if (navigator.keyboard && navigator.keyboard.lock && document.fullscreenEnabled) {
     fullScreen.addEventListener('click', async () => {
       try {
@@ -335,7 +717,26 @@
     });
   } else {
     fullScreen.disabled = true;
-    document.getElementById('no-lock').hidden = false;
+    byId('no-lock').hidden = false;
   }
-  document.getElementById('screen').addEventListener('click', () => widget.focus());
+  screenBox.addEventListener('click', () => widget.focus());
+  byId('help').addEventListener('toggle', fitSoon);
+
+  // --- start --------------------------------------------------------------------
+  // The widget measures its cells once the font is there (or after a wait:
+  // then with the machine's own fonts).
+  async function start() {
+    const fontLoaded = document.fonts.load('16px "KF Mono"', '翠鸟').catch(() => []);
+    await Promise.race([fontLoaded, new Promise((late) => setTimeout(late, fontWaitMs))]);
+    widget.open(screenBox);
+    widget.textarea?.setAttribute('aria-label', '游戏的键盘输入');
+    showTouchKeys();
+    fitScreen();
+    widget.focus();
+    openGame();
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+  }
+  start();
 })();

@@ -8,17 +8,32 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
-const site = process.env.KF_WEB_SITE || join(here, '..', '..', 'build-web');
+export const siteFolder = process.env.KF_WEB_SITE || join(here, '..', '..', 'build-web', 'site');
 const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.txt': 'text/plain',
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
+  '.woff2': 'font/woff2', '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.txt': 'text/plain',
 };
 
-// Serves the site; the update feed at /jvq/data.txt holds `feed.text`, or is
-// missing while that is null. The site has no download page (a 404).
+// The copy a static host serves: brotli or gzip, where the browser takes it.
+async function bodyFor(path, accepted) {
+  for (const [encoding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (!accepted.includes(encoding)) continue;
+    try {
+      return { body: await readFile(join(siteFolder, path + ext)), encoding };
+    } catch {
+      // not precompressed
+    }
+  }
+  return { body: await readFile(join(siteFolder, path)), encoding: null };
+}
+
+// Serves the site as a static host does; the update feed at /jvq/data.txt
+// holds `feed.text`, or is missing while that is null. The site has no
+// download page (a 404). `sent` counts the bytes of the bodies served.
 export async function serveSite() {
   const feed = { text: null };
   const asked = [];  // the paths asked for, in order
+  const served = { bytes: 0 };
   const server = createServer(async (request, answer) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     asked.push(path);
@@ -27,14 +42,23 @@ export async function serveSite() {
       return;
     }
     try {
-      const body = await readFile(join(site, path === '/' ? 'index.html' : path));
-      answer.writeHead(200, { 'content-type': types[extname(path)] || 'text/html' }).end(body);
+      const file = path === '/' ? 'index.html' : path;
+      const { body, encoding } = await bodyFor(file, request.headers['accept-encoding'] || '');
+      const headers = { 'content-type': types[extname(file)] || 'application/octet-stream' };
+      if (encoding) headers['content-encoding'] = encoding;
+      // As a static host is set up for such a site: a hashed name never
+      // changes, the page and its service worker are asked for each time.
+      headers['cache-control'] = /\.[0-9a-f]{10}\./.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache';
+      served.bytes += body.length;
+      answer.writeHead(200, headers).end(body);
     } catch {
       answer.writeHead(404).end();
     }
   });
   await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
-  return { address: `http://127.0.0.1:${server.address().port}/`, feed, asked, close: () => server.close() };
+  return {
+    address: `http://127.0.0.1:${server.address().port}/`, feed, asked, served, close: () => server.close(),
+  };
 }
 
 export function launchBrowser() {
@@ -43,8 +67,8 @@ export function launchBrowser() {
 
 // A fresh browser profile (its own storage) with the page loaded, tracing
 // what the game writes and when.
-export async function openGame(browser, address) {
-  const context = await browser.newContext({ viewport: { width: 1300, height: 900 } });
+export async function openGame(browser, address, options = {}) {
+  const context = await browser.newContext({ viewport: { width: 1300, height: 900 }, ...options });
   const page = await context.newPage();
   await page.goto(address + '?trace');
   return { context, page };

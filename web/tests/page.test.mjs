@@ -8,28 +8,11 @@ import {
   chord, frames, launchBrowser, logIn, openGame, player, screen, serveSite, tap, trace, typeLine,
   waitForPlayer, waitForText,
 } from './harness.mjs';
-
-const FRESH_CODE = 'A0000';
-const MENU = '已是最新版本';
-const UPDATE = '发现更新版本(请前往官网更新!)';
-const LEVEL1_LINE = '第一关:初探矩阵(冒险中)';
-const TITLE_WAIT = '游戏将在3秒后开始';
-const INTRO_START = '你重重摔落';
-const PROMPT = '按任意键继续游戏';
-const DOOR_HINT = '尝试着使用W,A,S,D控制角色进入大门吧!';
-const SAVED = './file/userdata.txt修改已生效:';
-const SETTINGS = '控制台(第1页)';
-const NOTICE_TEXT = '该功能暂未实现,敬请期待!';
-const NOTICE_CAPTION = '敬请期待';
-const CODE_ERROR = '读入存档码错误,代码:0x01';
-const CHAPTER1_PASSED = 'Ag000';
-const COMMANDS = '控制台(请输入指令)';
-const COMMAND_DONE = '返回:Okay';
-const LEVEL8_LINE = '第八关:计算小能手(冒险中)';
-const LEVEL8_STORY = '你来到了一个管道中';
-const CRASH_TEXT = '你一头撞在了墙壁上';
-const EXIT_TEXT = '你终于看到了管道的尽头';
-const BACK_PROMPT = '按任意键返回首页';
+import {
+  FRESH_CODE, MENU, UPDATE, LEVEL1_LINE, TITLE_WAIT, INTRO_START, PROMPT, DOOR_HINT, SAVED, SETTINGS,
+  NOTICE_TEXT, NOTICE_CAPTION, CODE_ERROR, CHAPTER1_PASSED, COMMANDS, COMMAND_DONE, LEVEL8_LINE, LEVEL8_STORY,
+  CRASH_TEXT, EXIT_TEXT, BACK_PROMPT,
+} from './texts.mjs';
 
 let site;
 let browser;
@@ -218,7 +201,14 @@ test('G opens the site in a new tab', async () => {
 
 test('the end of the game shows a closing line in the page', async (t) => {
   const cases = [
-    { name: 'Ctrl+C in the menu', code: FRESH_CODE, status: 130, shows: MENU, end: (page) => chord(page, 'c') },
+    {
+      name: 'Ctrl+C in the menu, the page asks first', code: FRESH_CODE, status: 130, shows: MENU,
+      end: async (page) => {
+        await chord(page, 'c');
+        await page.waitForSelector('#confirm-end[open]');
+        await page.click('#end-game');
+      },
+    },
     { name: 'a malformed save code', code: 'A!000', status: 1, shows: CODE_ERROR, end: async () => {} },
   ];
   for (const { name, code, status, shows, end } of cases) {
@@ -231,6 +221,8 @@ test('the end of the game shows a closing line in the page', async (t) => {
       const line = await page.textContent('#status');
       assert.ok(line.includes(String(status)), line);
       assert.ok((await screen(page)).includes(line), 'the closing line is not in the widget');
+      await page.click('#restart');
+      await waitForText(page, '初始存档码');
       await context.close();
     });
   }
@@ -357,5 +349,36 @@ test('level 8: a W held through the flight does not pass the end screen', async 
   assert.ok((await screen(page)).includes(BACK_PROMPT), 'the held W passed the end screen');
   await tap(page, 'x');
   await waitForText(page, MENU);  // through the chapter's screen
+  await context.close();
+});
+
+// The page hidden and shown as when the player switches tabs: the page's
+// visibility as the browser would report it.
+async function emulateVisibility(page) {
+  await page.evaluate(() => {
+    let hidden = false;
+    Object.defineProperty(document, 'hidden', { get: () => hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { get: () => (hidden ? 'hidden' : 'visible'), configurable: true });
+    window.kfSetHidden = (on) => {
+      hidden = on;
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+  });
+}
+
+test('level 8: the jet does not fly while the page is hidden', async () => {
+  const { context, page } = await openGame(browser, site.address);
+  let flight = await openLevel8(page, null);
+  await emulateVisibility(page);
+  await tap(page, 'x');  // the first frame's key wait
+  flight = await nextFlight(page, 1);
+  await page.evaluate(() => window.kfSetHidden(true));
+  const hidden = (await page.evaluate(() => window.kfFlight())).frames;
+  await page.waitForTimeout(3000);
+  const after = (await page.evaluate(() => window.kfFlight())).frames;
+  // A tick already asleep when the page went away may still draw.
+  assert.ok(after.length <= hidden.length + 1, `${after.length - hidden.length} frames drawn while hidden`);
+  assert.ok(after.at(-1).mileage <= hidden.at(-1).mileage + 1, 'the jet flew on while the page was hidden');
+  await page.evaluate(() => window.kfSetHidden(false));
   await context.close();
 });

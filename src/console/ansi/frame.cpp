@@ -1,25 +1,14 @@
 #include "console/ansi/frame.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "console/ansi/palette.h"
 #include "console/ansi/screen_diff.h"
-#include "console/whole_file.h"
 
 namespace kf::posix {
 namespace {
-
-constexpr std::string_view begin_synchronized = "\x1b[?2026h";
-constexpr std::string_view end_synchronized = "\x1b[?2026l";
-constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
-
-std::string_view cursor_sequence(bool visible) {
-    return visible ? "\x1b[?25h" : "\x1b[?25l";
-}
 
 bool fits(const WindowSize& needed, const WindowSize& window) {
     return needed.columns <= window.columns && needed.rows <= window.rows;
@@ -38,8 +27,8 @@ bool differences_wanted() {
     return full == nullptr || *full == '\0' || std::string_view(full) == "0";
 }
 
-Frame::Frame(int output, std::optional<std::string> code_page, bool synchronized)
-    : output_(output), synchronized_(synchronized), next_(code_page.has_value()) {
+Frame::Frame(FrameOutput output, std::optional<std::string> code_page, bool synchronized)
+    : output_(std::move(output)), synchronized_(synchronized), next_(code_page.has_value()) {
     if (code_page) recoder_ = std::make_unique<Recoder>(code_page->c_str(), "UTF-8");
 }
 
@@ -93,7 +82,7 @@ void Frame::clear() {
     screen_.clear();
     screen_kept_ = true;
     attribute_at_clear_ = attribute_;
-    pending_.append(clear_screen);
+    pending_.append(clear_);
     next_.clear();
     cleared_since_flush_ = true;
 }
@@ -115,13 +104,13 @@ void Frame::echoed(std::string_view device_bytes) {
 }
 
 void Frame::write_now(std::string_view bytes) {
-    write_all(output_, bytes);
+    output_(bytes);
     shown_.reset();
 }
 
 std::string Frame::whole_screen() const {
     std::string out(console_colours);
-    out += clear_screen;
+    out += clear_;
     out += attribute_at_clear_;
     out += screen_;
     out += attribute_;
@@ -131,7 +120,7 @@ std::string Frame::whole_screen() const {
 
 std::string Frame::size_notice_screen(const WindowSize& needed, const WindowSize& window) {
     std::string out(console_colours);
-    out += clear_screen;
+    out += clear_;
     out += encode(size_notice(needed, window));
     // Later output takes the terminal as the game left it.
     out += attribute_;
@@ -190,7 +179,7 @@ void Frame::flush(bool whole) {
     out += body;
     if (synchronized_) out += end_synchronized;
     if (in_marks_ && synchronized_) *in_marks_ = 1;
-    write_all(output_, out);
+    output_(out);
     if (in_marks_) *in_marks_ = 0;
 }
 

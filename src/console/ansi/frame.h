@@ -24,12 +24,32 @@
 
 namespace kf::posix {
 
+// The escape sequences a frame is made of, for every terminal of ours that
+// speaks them (the POSIX terminal, the page's widget).
+inline constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
+// Also forgets the lines that scrolled off the top, where the screen keeps
+// them (a widget's scrollback; the alternate screen keeps none).
+inline constexpr std::string_view erase_scrollback = "\x1b[3J";
+inline constexpr std::string_view begin_synchronized = "\x1b[?2026h";
+inline constexpr std::string_view end_synchronized = "\x1b[?2026l";
+constexpr std::string_view cursor_sequence(bool visible) {
+    return visible ? "\x1b[?25h" : "\x1b[?25l";
+}
+
+// Where the bytes of a frame go, each write whole: the terminal's output
+// file, the page's widget.
+using FrameOutput = std::function<void(std::string_view bytes)>;
+
 class Frame {
   public:
     // `code_page`: the terminal's double-byte code page, nullopt for UTF-8.
     // `synchronized`: wrap each write in the marks that make the terminal
     // show it at once (terminals that do not know them ignore them).
-    Frame(int output, std::optional<std::string> code_page, bool synchronized);
+    Frame(FrameOutput output, std::optional<std::string> code_page, bool synchronized);
+
+    // A screen that keeps the lines scrolled off its top: each clear
+    // forgets them too, so that only the frame stands there.
+    void clears_scrollback() { clear_ = std::string(clear_screen) + std::string(erase_scrollback); }
 
     // Where the window's size comes from (nullopt when it cannot be told),
     // and whether frames go out as differences to the screen shown before.
@@ -80,8 +100,9 @@ class Frame {
     // redraw then only clears.
     static constexpr std::size_t most_screen = 1 << 20;
 
-    int output_;
+    FrameOutput output_;
     std::unique_ptr<Recoder> recoder_;
+    std::string clear_{clear_screen};
     bool synchronized_;
     volatile std::sig_atomic_t* in_marks_ = nullptr;
     std::string pending_;

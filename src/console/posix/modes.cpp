@@ -33,6 +33,7 @@ volatile sig_atomic_t depth = 0;
 volatile sig_atomic_t applied = 1;  // 0 while suspended: the changes are taken back
 volatile sig_atomic_t redraw = 0;
 volatile sig_atomic_t writing_frame = 0;
+volatile sig_atomic_t resumed = 0;
 int input_fd = -1;
 int output_fd = -1;
 
@@ -152,6 +153,7 @@ void on_resume(int) {
     const int saved_errno = errno;
     redo_everything();
     redraw = 1;
+    resumed = 1;
     errno = saved_errno;
 }
 
@@ -172,6 +174,14 @@ void on_suspend(int signal_number) {
 
 void on_resize(int) {
     redraw = 1;
+}
+
+// Reads and lowers a flag that a handler raises.
+bool take(volatile sig_atomic_t& flag) {
+    SignalsHeld held;
+    if (!flag) return false;
+    flag = 0;
+    return true;
 }
 
 Entry entry_of(const Change& change) {
@@ -251,9 +261,11 @@ volatile sig_atomic_t* frame_in_marks() {
 }
 
 bool take_redraw_request() {
-    if (!redraw) return false;
-    redraw = 0;
-    return true;
+    return take(redraw);
+}
+
+bool take_resumed() {
+    return take(resumed);
 }
 
 }  // namespace kf::posix::modes

@@ -72,6 +72,9 @@ void undo_all();
 
 // True once after a resize or a resume: the screen must be drawn whole.
 bool take_redraw_request();
+// True once after a resume: the game stood still for as long as it was
+// stopped, and the player was elsewhere.
+bool take_resumed();
 
 // Set while a frame in the synchronized-output marks is being written: a way
 // out that cuts the write short ends the marks, and only then.

@@ -24,6 +24,7 @@
 #include "console/posix/x11_keys.h"
 #include "console/press_queue.h"
 #include "console/text.h"
+#include "console/whole_file.h"
 
 namespace kf {
 namespace {
@@ -67,7 +68,8 @@ class PosixTerminal : public Terminal {
         : tty_in_(isatty(STDIN_FILENO) == 1),
           tty_out_(isatty(STDOUT_FILENO) == 1),
           code_page_(double_byte_code_page(locale_codeset())),
-          frame_(STDOUT_FILENO, code_page_, tty_out_),
+          frame_([](std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }, code_page_,
+                 tty_out_),
           reader_(STDIN_FILENO),
           model_(false) {
         modes::start(STDIN_FILENO, STDOUT_FILENO);
@@ -149,6 +151,7 @@ class PosixTerminal : public Terminal {
     bool reports_releases() override { return protocol_ || x11_ != nullptr; }
 
     Clock::time_point now() override { return Clock::now(); }
+    bool was_away() override { return modes::take_resumed(); }
 
     void sleep_until(Clock::time_point deadline) override {
         flush();

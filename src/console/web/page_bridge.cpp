@@ -3,9 +3,12 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace kf::web {
 namespace {
+
+bool hidden_since_asked = false;  // set by the page, taken by the game
 
 // clang-format off
 EM_JS(void, js_show, (const char* text, int length), {
@@ -35,6 +38,16 @@ EM_JS(void, js_open_in_new_tab, (const char* address), {
 EM_ASYNC_JS(int, js_fetch_to_file, (const char* address, const char* file), {
     return (await Module.page.fetchToFile(UTF8ToString(address), UTF8ToString(file))) ? 1 : 0;
 });
+// The page holds a sleep past its end while the page is hidden.
+EM_ASYNC_JS(void, js_sleep, (int milliseconds), {
+    await Module.page.sleep(milliseconds);
+});
+EM_JS(int, js_away_count, (), {
+    return Module.page.awayCount();
+});
+EM_JS(int, js_window_size, (), {
+    return Module.page.windowSize();
+});
 EM_JS(void, js_set_typing, (int typing), {
     Module.page.setTyping(typing !== 0);
 });
@@ -55,7 +68,16 @@ void wait_for_key_event(int limit_ms) {
 }
 
 void sleep_ms(int milliseconds) {
-    emscripten_sleep(static_cast<unsigned>(milliseconds));
+    js_sleep(milliseconds);
+}
+
+int away_count() {
+    return js_away_count();
+}
+
+WindowCells window_size() {
+    const int packed = js_window_size();
+    return {packed >> 16, packed & 0xFFFF};
 }
 
 bool read_typed_line(std::string& line) {
@@ -82,4 +104,14 @@ void set_typing(bool typing) {
     js_set_typing(typing ? 1 : 0);
 }
 
+bool take_hidden() {
+    return std::exchange(hidden_since_asked, false);
+}
+
 }  // namespace kf::web
+
+// The page calls this on every change of its visibility (0 hidden, 1 shown),
+// also while the game waits in a sleep or a key wait.
+extern "C" EMSCRIPTEN_KEEPALIVE void kf_page_visibility(int visible) {
+    if (visible == 0) kf::web::hidden_since_asked = true;
+}

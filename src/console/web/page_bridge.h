@@ -17,7 +17,19 @@ int take_key_event();              // the oldest key event not yet taken, or no_
 // Blocks the game, not the page, until a key event comes or, when
 // `limit_ms` is not negative, that many milliseconds have passed.
 void wait_for_key_event(int limit_ms = -1);
-void sleep_ms(int milliseconds);  // blocks the game, not the page
+// Blocks the game, not the page; while the page is hidden the sleep goes on
+// until it shows again.
+void sleep_ms(int milliseconds);
+// How many times the page has been hidden since the game started: a change
+// means the player was away.
+int away_count();
+// The widget's size in cells (the page makes it smaller than the game's
+// largest frame only where that cannot fit the window at the smallest font).
+struct WindowCells {
+    int columns = 0;
+    int rows = 0;
+};
+WindowCells window_size();
 // One typed line (with echo and line editing in the widget); false when the
 // game is to end.
 bool read_typed_line(std::string& line);
@@ -27,5 +39,9 @@ bool fetch_to_file(const std::string& address, const std::string& file);
 // Key screens keep the keys for the game; typed input gives them to the
 // widget's line editor.
 void set_typing(bool typing);
+// True once after the page was hidden since the last ask: the player was
+// elsewhere. The page reports each change of its visibility to
+// `kf_page_visibility`.
+bool take_hidden();
 
 }  // namespace kf::web

@@ -1,13 +1,19 @@
 // The terminal of the browser: the game runs in a page that shows it in a
-// terminal widget. The page reports every key's press and release, so the
-// held set is exact; waits block the game (through asyncify) while the page
-// goes on running.
+// terminal widget, a real terminal. Frames go to it as to any ANSI terminal:
+// in one write each, as the cells that changed, or as the notice of the size
+// they need when the widget is too small. The page reports every key's press
+// and release, so the held set is exact; waits block the game (through
+// asyncify) while the page goes on running.
+#include <emscripten.h>
+
 #include <string>
 #include <vector>
 
+#include "console/ansi/frame.h"
 #include "console/ansi/palette.h"
 #include "console/exact_keys.h"
 #include "console/platform.h"
+#include "console/text.h"
 #include "console/web/page_bridge.h"
 #include "console/web/page_keys.h"
 
@@ -15,19 +21,42 @@ namespace kf {
 namespace {
 
 constexpr int interrupted_status = 130;  // as a terminal's Ctrl+C ends the game
+// How often a key wait looks whether the widget changed its size.
+constexpr int size_look_ms = 200;
+
+// clang-format off
+// The widget's size in cells, columns in the high half; 0 when the page
+// does not tell it.
+EM_JS(int, js_widget_size, (), {
+    return Module.page.windowSize ? Module.page.windowSize() : 0;
+});
+// clang-format on
+
+std::optional<WindowSize> widget_size() {
+    const int packed = js_widget_size();
+    if (packed <= 0) return std::nullopt;
+    return WindowSize{packed >> 16, packed & 0xFFFF};
+}
 
 class WebTerminal : public Terminal {
   public:
-    WebTerminal() : keys_(chord_window) {}
+    WebTerminal()
+        : frame_([](std::string_view bytes) { web::show(bytes); }, std::nullopt, false),
+          keys_(chord_window) {
+        // The widget keeps what scrolls off its top; a clear forgets it.
+        frame_.clears_scrollback();
+        frame_.know_window(widget_size, posix::differences_wanted());
+        shown_size_ = widget_size();
+    }
     ~WebTerminal() override { flush(); }
 
     WebTerminal(const WebTerminal&) = delete;
     WebTerminal& operator=(const WebTerminal&) = delete;
 
-    void set_attribute(Attr attribute) override { frame_ += posix::sgr_for(attribute); }
-    void write(std::string_view text) override { frame_ += text; }
-    void clear() override { frame_ += "\x1b[H\x1b[2J\x1b[3J"; }
-    void show_cursor(bool visible) override { frame_ += visible ? "\x1b[?25h" : "\x1b[?25l"; }
+    void set_attribute(Attr attribute) override { frame_.attribute(posix::sgr_for(attribute)); }
+    void write(std::string_view text) override { frame_.text(text); }
+    void clear() override { frame_.clear(); }
+    void show_cursor(bool visible) override { frame_.cursor(visible); }
 
     // A key wait ends at a press, and the keys pressed within the chord
     // window after it join its turn (the exact key model keeps the window, as
@@ -42,7 +71,10 @@ class WebTerminal : public Terminal {
                 wait_for_chord();
                 return;
             }
-            web::wait_for_key_event();
+            // Where the page tells the widget's size, the wait looks now
+            // and then whether it changed, to draw the screen anew.
+            web::wait_for_key_event(shown_size_ ? size_look_ms : -1);
+            if (resized()) frame_.flush(true);
         }
     }
 
@@ -61,6 +93,7 @@ class WebTerminal : public Terminal {
     bool reports_releases() override { return true; }
 
     Clock::time_point now() override { return Clock::now(); }
+    bool was_away() override { return web::take_hidden(); }
 
     void sleep_until(Clock::time_point deadline) override {
         start_blocking();
@@ -82,6 +115,8 @@ class WebTerminal : public Terminal {
         web::set_typing(false);
         if (!typed) throw GameEnd{interrupted_status};
         drop_presses();
+        // The widget echoed the line; a redraw shows it the same way.
+        frame_.echoed(text::shown_as_text(line) + "\n");
         return line;
     }
 
@@ -109,9 +144,17 @@ class WebTerminal : public Terminal {
         keys_.end_turn();
     }
 
-    void flush() {
-        web::show(frame_);
-        frame_.clear();
+    // After a change of the widget's size the screen is drawn whole (or
+    // the notice of the size it needs stands in for it).
+    void flush() { frame_.flush(resized()); }
+
+    bool resized() {
+        const std::optional<WindowSize> size = widget_size();
+        const bool same =
+            size.has_value() == shown_size_.has_value() &&
+            (!size || (size->columns == shown_size_->columns && size->rows == shown_size_->rows));
+        shown_size_ = size;
+        return !same;
     }
 
     // Takes the page's key events; Ctrl+C ends the game.
@@ -148,7 +191,8 @@ class WebTerminal : public Terminal {
         keys_.drop_presses();
     }
 
-    std::string frame_;  // written since the game last blocked
+    posix::Frame frame_;
+    std::optional<WindowSize> shown_size_;  // the widget's size at the last look
     ExactKeys keys_;
     std::vector<KeyEvent> pending_;  // taken from the page, not yet given to the key model
 };

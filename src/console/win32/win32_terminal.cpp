@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "console/platform.h"
-#include "console/whole_file.h"
 #include "console/win32/spawn.h"
 #include "console/win32/wide.h"
 
@@ -46,6 +46,7 @@ Win32Terminal::Win32Terminal(HANDLE input, HANDLE output)
                 ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT;
     line_mode_ = key_mode_ | line_flags;
     set_input_mode(key_mode_);
+    open_tally();
     // Sleeps end on time to the millisecond, not on the default 15.6 ms tick.
     timeBeginPeriod(1);
     // Opening an address may go through shell extensions that need COM.
@@ -55,7 +56,7 @@ Win32Terminal::Win32Terminal(HANDLE input, HANDLE output)
 
 Win32Terminal::~Win32Terminal() {
     flush();
-    report_tally();
+    if (tally_file_ != INVALID_HANDLE_VALUE) CloseHandle(tally_file_);
     if (com_ready_) CoUninitialize();
     timeEndPeriod(1);
 }
@@ -70,6 +71,7 @@ void Win32Terminal::flush() {
     ConsoleState::Writing writing;
     if (saved_.output_is_console()) {
         view_.play(steps);
+        report_tally();
         return;
     }
     for (const FrameStep& step : steps) {
@@ -78,15 +80,26 @@ void Win32Terminal::flush() {
 }
 
 // With KF_CONSOLE_TALLY naming a file, the console writes the frames took
-// are written there at the end, for the tests that watch the console.
-void Win32Terminal::report_tally() const {
+// so far stand in it after every frame, for the tests that watch the console
+// from outside (however the game ends).
+void Win32Terminal::open_tally() {
     const char* file = std::getenv("KF_CONSOLE_TALLY");
     if (file == nullptr || *file == '\0' || !saved_.output_is_console()) return;
+    tally_file_ = CreateFileW(widen(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+void Win32Terminal::report_tally() const {
+    if (tally_file_ == INVALID_HANDLE_VALUE) return;
     const WriteTally& tally = view_.tally();
-    const std::string line = "frames " + std::to_string(tally.frames) + " writes " +
-                             std::to_string(tally.frame_writes) + " most " +
-                             std::to_string(tally.most_in_a_frame) + "\n";
-    write_whole_file(file, line);
+    std::string line = "frames " + std::to_string(tally.frames) + " writes " +
+                       std::to_string(tally.frame_writes) + " most " +
+                       std::to_string(tally.most_in_a_frame);
+    line.resize(80, ' ');  // each report covers the one before
+    line.back() = '\n';
+    DWORD written = 0;
+    SetFilePointer(tally_file_, 0, nullptr, FILE_BEGIN);
+    WriteFile(tally_file_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 void Win32Terminal::wait_key() {
@@ -119,6 +132,9 @@ bool Win32Terminal::read_console_event(std::optional<Millis> limit) {
         ConsoleState::Writing writing;
         view_.redraw();
     }
+    if (got == 1 && event.EventType == FOCUS_EVENT && !event.Event.FocusEvent.bSetFocus) {
+        focus_lost_ = true;
+    }
     if (got == 1) feed_console_event(keys_, event, Clock::now());
     return true;
 }
@@ -127,6 +143,13 @@ void Win32Terminal::read_waiting_events() {
     if (!saved_.input_is_console()) return;
     while (read_console_event(Millis(0))) {
     }
+}
+
+// The events that came meanwhile are read now: a screen that polls keys
+// reads none itself.
+bool Win32Terminal::was_away() {
+    read_waiting_events();
+    return std::exchange(focus_lost_, false);
 }
 
 void Win32Terminal::wait_piped_key() {

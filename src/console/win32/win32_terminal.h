@@ -38,6 +38,8 @@ class Win32Terminal : public Terminal {
     bool reports_releases() override { return true; }
     Clock::time_point now() override { return Clock::now(); }
     void sleep_until(Clock::time_point deadline) override;
+    // The console tells when its window loses the focus.
+    bool was_away() override;
     std::optional<std::string> read_line() override;
     void message_box(std::string_view text, std::string_view caption) override;
     void open_address(const std::string& address) override;
@@ -45,6 +47,7 @@ class Win32Terminal : public Terminal {
 
   private:
     void flush();
+    void open_tally();
     void report_tally() const;
     void wait_console_key();
     void wait_piped_key();
@@ -66,7 +69,9 @@ class Win32Terminal : public Terminal {
     LineReader typed_;
     ExactKeys keys_;      // from the console's key events
     ByteKeys piped_key_;  // the last key of input that is no console
+    bool focus_lost_ = false;  // since was_away last asked
     bool com_ready_ = false;
+    HANDLE tally_file_ = INVALID_HANDLE_VALUE;
 };
 
 }  // namespace kf::win32

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/ansi/key_model.h"
+#include "support/case_names.h"
 
 namespace kf::posix {
 namespace {
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(CommonSetUps, HeldW,
                          testing::Values(Stroke{Millis(1500), Millis(250), Millis(33)},
                                          Stroke{Millis(1500), Millis(500), Millis(33)},
                                          Stroke{Millis(1500), Millis(600), Millis(40)},
-                                         Stroke{Millis(1500), Millis(660), Millis(40)}));
+                                         Stroke{Millis(1500), Millis(660), Millis(40)}),
+                         test::PrintedName());
 
 // Tapped: two ticks of lift and no more; the height holds until the longest
 // pause is over, then the player falls.

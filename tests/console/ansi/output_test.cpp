@@ -8,6 +8,7 @@
 #include "console/ansi/frame.h"
 #include "console/ansi/notice_box.h"
 #include "console/ansi/palette.h"
+#include "console/whole_file.h"
 
 namespace kf::posix {
 namespace {
@@ -122,11 +123,14 @@ class FrameOnPipe : public testing::Test {
         for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) all.append(buffer, got);
         return all;
     }
+    FrameOutput to_pipe() {
+        return [this](std::string_view bytes) { write_all(fds[1], bytes); };
+    }
     int fds[2];
 };
 
 TEST_F(FrameOnPipe, NothingLeavesBeforeTheFlushThenAllOfItInMarks) {
-    Frame frame(fds[1], std::nullopt, true);
+    Frame frame(to_pipe(), std::nullopt, true);
     frame.clear();
     frame.attribute(sgr_for(0xE));
     frame.text("ab");
@@ -138,14 +142,14 @@ TEST_F(FrameOnPipe, NothingLeavesBeforeTheFlushThenAllOfItInMarks) {
 }
 
 TEST_F(FrameOnPipe, GbkTerminalGetsGbkBytes) {
-    Frame frame(fds[1], std::string("GBK"), false);
+    Frame frame(to_pipe(), std::string("GBK"), false);
     frame.text(title_utf8);
     frame.flush();
     EXPECT_EQ(written(), title_gbk);
 }
 
 TEST_F(FrameOnPipe, WholeRedrawIsTheScreenSinceTheLastClear) {
-    Frame frame(fds[1], std::nullopt, false);
+    Frame frame(to_pipe(), std::nullopt, false);
     frame.text("gone");
     frame.attribute(sgr_for(0x2));
     frame.clear();
@@ -180,7 +184,7 @@ std::string first_off_black(const std::string& bytes) {
 }
 
 TEST_F(FrameOnPipe, EveryResetComesBackToTheConsolesBlack) {
-    Frame frame(fds[1], std::nullopt, true);
+    Frame frame(to_pipe(), std::nullopt, true);
     frame.know_window([] { return std::optional(WindowSize{20, 5}); }, true);
     for (Attr attribute = 0; attribute < 16; ++attribute) {
         frame.clear();

@@ -19,6 +19,7 @@
 #include "console/ansi/frame.h"
 #include "console/ansi/notice_box.h"
 #include "console/ansi/palette.h"
+#include "console/whole_file.h"
 #include "shell/state.h"
 #include "support/chapter1_fixture.h"
 #include "support/fresh_game.h"
@@ -62,8 +63,8 @@ const std::string size_notice_start = size_notice({1, 1}, {1, 1}).substr(0, 6);
 struct Side {
     Side(const WindowSize& window, bool differences, const char* code_page,
          test::VtScreen::Widths widths)
-        : frame(pipe.input(), code_page ? std::optional<std::string>(code_page) : std::nullopt,
-                true),
+        : frame([this](std::string_view bytes) { write_all(pipe.input(), bytes); },
+                code_page ? std::optional<std::string>(code_page) : std::nullopt, true),
           screen(window.columns, window.rows, widths) {
         frame.know_window([&window] { return std::optional(window); }, differences);
         if (code_page) to_utf8 = std::make_unique<Recoder>("UTF-8", code_page);

@@ -86,7 +86,7 @@ TEST(LineReader, ALongPipedLineKeepsItsStartInBoundedMemoryAtOnce) {
         EXPECT_EQ(reader.line(), std::nullopt);
         most_held = std::max(most_held, reader.held());
     }
-    reader.feed("\nnext\n");
+    reader.feed("\r\nnext\r\n");
     EXPECT_EQ(reader.line(), std::string(most, 'x'));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_LE(most_held, 4 * most);

@@ -45,6 +45,8 @@ fi
 
 status=0
 (cd "$build" && ctest --output-on-failure -j "$jobs") || status=$?
+# The console watcher's figure, beside the ones `make bench` prints.
+grep -h "^Windows console (under wine)" "$build/Testing/Temporary/LastTest.log" 2>/dev/null || true
 wineserver -k 2>/dev/null || true
 echo "Windows tests under wine: $(($(date +%s) - started)) s (build included)"
 exit "$status"

@@ -13,6 +13,12 @@ add_executable(kf_console_probe console/win32/console_probe/console_probe.cpp)
 target_link_libraries(kf_console_probe PRIVATE kf_platform)
 target_compile_options(kf_console_probe PRIVATE ${KF_WARNINGS})
 
+# A player at the console, reading it back: drives the real game from outside.
+add_executable(kf_console_watch console/win32/console_watch/console_watch.cpp)
+target_link_libraries(kf_console_watch PRIVATE user32)
+target_compile_options(kf_console_watch PRIVATE ${KF_WARNINGS})
+add_dependencies(kf_tests kf_console_watch)
+
 # The real game with redirected input and output.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
@@ -20,13 +26,22 @@ if(Python3_Interpreter_FOUND)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/smoke.py
                    $<TARGET_FILE:kingfisher> ${CMAKE_CROSSCOMPILING_EMULATOR})
   set_tests_properties(win32.smoke PROPERTIES TIMEOUT 120)
-  # Under wine, a console drawn into a terminal that tmux renders.
+  # Under wine, consoles: one drawn into a terminal that tmux renders (the
+  # probe program), one played and read back from outside (the watcher).
+  set(kf_console_tests console_watch kf_console_watch)
   find_program(KF_TMUX tmux)
-  if(CMAKE_CROSSCOMPILING_EMULATOR AND KF_TMUX)
-    add_test(NAME win32.console
-             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/console_under_wine.py
-                     $<TARGET_FILE:kingfisher> $<TARGET_FILE:kf_console_probe>
-                     ${CMAKE_CROSSCOMPILING_EMULATOR})
-    set_tests_properties(win32.console PROPERTIES TIMEOUT 120)
+  if(KF_TMUX)
+    list(APPEND kf_console_tests console_under_wine kf_console_probe)
+  endif()
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    while(kf_console_tests)
+      list(POP_FRONT kf_console_tests script helper)
+      string(REPLACE "console_under_wine" "console" name ${script})
+      add_test(NAME win32.${name}
+               COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/${script}.py
+                       $<TARGET_FILE:kingfisher> $<TARGET_FILE:${helper}>
+                       ${CMAKE_CROSSCOMPILING_EMULATOR})
+      set_tests_properties(win32.${name} PROPERTIES TIMEOUT 240)
+    endwhile()
   endif()
 endif()

@@ -1,0 +1,327 @@
+// The page as a web app: copy and paste, one game per browser profile, the
+// page opened from a file and offline, a screen that fits, the shipped font
+// and play on a touch screen.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { gameGlyphs } from '../build/glyphs.mjs';
+import {
+  chord, frames, launchBrowser, logIn, openGame, player, screen, serveSite, siteFolder, tap, trace, typeLine,
+  waitForPlayer, waitForText,
+} from './harness.mjs';
+import { CHAPTER1_PASSED, COMMANDS, DOOR_HINT, FRESH_CODE, LEVEL1_LINE, MENU, PROMPT, SAVED } from './texts.mjs';
+
+const LOGIN = '初始存档码';
+const NETWORK_PROMPT = '(0否/1是)';
+const repository = join(siteFolder, '..', '..');
+
+let site;
+let browser;
+before(async () => {
+  site = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+const frameCount = async (page) => frames(await trace(page)).length;
+const storedLine = (page) => page.evaluate(() => {
+  const line = document.getElementById('save-line');
+  return line.dataset.stored === 'yes' ? line.textContent : null;
+});
+const clipboard = { permissions: ['clipboard-read', 'clipboard-write'] };
+
+async function saveInMenu(page, code) {
+  await tap(page, '0');
+  await waitForText(page, SAVED + code);
+  await page.waitForFunction((wanted) => {
+    const line = document.getElementById('save-line');
+    return line.dataset.stored === 'yes' && line.textContent.endsWith(wanted);
+  }, code);
+}
+
+test('a selection is copied with Ctrl+C and the game sees no key', async () => {
+  const { context, page } = await openGame(browser, site.address, clipboard);
+  await logIn(page, FRESH_CODE, '0');
+  await waitForText(page, MENU);
+  // Drag over the first two rows of the screen.
+  const cells = await page.locator('.xterm-screen').boundingBox();
+  const row = cells.height / 30;
+  await page.mouse.move(cells.x + 2, cells.y + row / 2);
+  await page.mouse.down();
+  await page.mouse.move(cells.x + cells.width / 2, cells.y + row * 1.5, { steps: 5 });
+  await page.mouse.up();
+  const selected = await page.evaluate(() => window.kfSelection());
+  assert.ok(selected.trim().length > 0, 'nothing selected');
+  const before = await frameCount(page);
+  // Ctrl+C as the browser's own shortcut: the key events, and the copy
+  // command the browser runs for them unless the page keeps the key.
+  // C alone would open the command terminal.
+  const session = await context.newCDPSession(page);
+  const key = { key: 'c', code: 'KeyC', windowsVirtualKeyCode: 67, modifiers: 2 };
+  await page.keyboard.down('Control');
+  await session.send('Input.dispatchKeyEvent', { type: 'keyDown', text: '', ...key, commands: ['Copy'] });
+  await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+  await page.keyboard.up('Control');
+  await page.waitForTimeout(300);
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.equal(copied, selected);
+  assert.equal(await frameCount(page), before, 'the game drew a new screen');
+  assert.ok(!(await screen(page)).includes(COMMANDS));
+  assert.equal(await page.locator('#confirm-end[open]').count(), 0, 'the page asked to end the game');
+
+  // Shift+Tab leaves the game for the page's buttons, and is no game key.
+  await page.keyboard.press('Shift+Tab');
+  assert.ok(await page.evaluate(() => document.getElementById('toolbar').contains(document.activeElement)),
+    'Shift+Tab did not reach the page\'s buttons');
+  await page.waitForTimeout(200);
+  assert.equal(await frameCount(page), before, 'the game drew a new screen');
+  await context.close();
+});
+
+test('leaving the page asks first while progress is not saved', async () => {
+  const { context, page } = await openGame(browser, site.address);
+  await logIn(page, FRESH_CODE, '0');
+  await waitForText(page, MENU);
+  // The page's answer to the browser's question before it leaves.
+  const asked = () => page.evaluate(() => {
+    const leaving = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(leaving);
+    return leaving.defaultPrevented;
+  });
+  await saveInMenu(page, FRESH_CODE);
+  assert.equal(await asked(), false, 'asked after a save');
+  await tap(page, '1');
+  await waitForText(page, LEVEL1_LINE);
+  assert.equal(await asked(), true);
+  await tap(page, 'b');  // back to the menu
+  await waitForText(page, MENU);
+  await tap(page, '0');  // the same code saved again
+  await waitForText(page, SAVED + FRESH_CODE);
+  await page.waitForTimeout(200);
+  assert.equal(await asked(), false, 'asked after the same code was saved again');
+  await context.close();
+});
+
+test('the announcements speak of the page, not of the command line', async () => {
+  const { context, page } = await openGame(browser, site.address);
+  await logIn(page, FRESH_CODE, '0');
+  await waitForText(page, MENU);
+  await chord(page, 'z');
+  await waitForText(page, '网页版');
+  assert.ok(!(await screen(page)).includes('--help'), 'the page tells of the command line');
+  await context.close();
+});
+
+test('pasting at the login, and the buttons that copy and type the save code', async () => {
+  const { context, page } = await openGame(browser, site.address, clipboard);
+  await waitForText(page, LOGIN);
+  // Backspace takes back the columns a character took: two for one outside
+  // the basic plane as for other wide ones, one for a narrow one.
+  const cursor = () => page.evaluate(() => window.kfCursor());
+  const atPrompt = await cursor();
+  await page.keyboard.insertText('\u{20000}x');
+  await page.waitForFunction((before) => window.kfCursor().column === before.column + 3, atPrompt);
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Backspace');
+  await page.waitForFunction((before) => window.kfCursor().column === before.column, atPrompt, { timeout: 2000 });
+  await page.evaluate((code) => navigator.clipboard.writeText(code), CHAPTER1_PASSED);
+  await page.keyboard.press('Control+V');
+  await page.keyboard.press('Enter');
+  await waitForText(page, NETWORK_PROMPT);
+  await typeLine(page, '0');
+  await waitForText(page, MENU);
+  await saveInMenu(page, CHAPTER1_PASSED);
+
+  await page.evaluate(() => navigator.clipboard.writeText(''));
+  await page.click('#copy-code');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), CHAPTER1_PASSED);
+
+  await page.reload();
+  await waitForText(page, LOGIN);
+  await page.click('#type-code');
+  await waitForText(page, NETWORK_PROMPT);
+  assert.ok((await screen(page)).includes(CHAPTER1_PASSED), 'the typed code is not on the screen');
+  await context.close();
+});
+
+test('two pages of one profile: the second offers to play, takes the game, and the first saves no more', async () => {
+  const context = await browser.newContext();
+  const first = await context.newPage();
+  await first.goto(site.address + '?trace');
+  await logIn(first, CHAPTER1_PASSED, '0');
+  await waitForText(first, MENU);
+  await saveInMenu(first, CHAPTER1_PASSED);
+
+  const second = await context.newPage();
+  await second.goto(site.address + '?trace');
+  await second.waitForSelector('#elsewhere:not([hidden])');
+  assert.ok(!(await screen(second)).includes(LOGIN), 'the second page started a game beside the first');
+
+  await second.click('#play-here');
+  await first.waitForSelector('#elsewhere:not([hidden])');
+  await logIn(second, FRESH_CODE, '0');
+  await waitForText(second, MENU);
+  await saveInMenu(second, FRESH_CODE);
+
+  // The first page's game has stopped: its 0 stores nothing.
+  await tap(first, '0');
+  await first.waitForTimeout(500);
+  await second.reload();
+  await second.waitForSelector('#elsewhere[hidden]', { state: 'attached' });
+  await waitForText(second, LOGIN);
+  assert.equal(await storedLine(second), '存档码:' + FRESH_CODE);
+  await context.close();
+});
+
+test('opened from a file, the page reaches the login', async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(join(siteFolder, 'index.html')).href + '?trace');
+  await waitForText(page, LOGIN, 20000);
+  await context.close();
+});
+
+const untilLogin = async (page, from) => {
+  await waitForText(page, LOGIN, 20000);
+  return performance.now() - from;
+};
+
+test('after one visit the page installs and plays offline; bytes and time to the login', async (t) => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const bytesBefore = site.served.bytes;
+  let from = performance.now();
+  await page.goto(site.address + '?trace');
+  const cold = await untilLogin(page, from);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const firstVisit = site.served.bytes - bytesBefore;
+  const session = await context.newCDPSession(page);
+  // The test's browser profile is a private one, which never installs.
+  const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), [],
+    'the browser would not install the page');
+  const manifest = await session.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, []);
+  from = performance.now();
+  await page.reload();
+  const warm = await untilLogin(page, from);
+  t.diagnostic(`first visit ${(firstVisit / 1024).toFixed(0)} KiB compressed; login after ${cold.toFixed(0)} ms cold, ${warm.toFixed(0)} ms warm`);
+
+  await context.setOffline(true);
+  await page.reload();
+  await logIn(page, FRESH_CODE, '0');
+  await waitForText(page, MENU);
+  await context.close();
+});
+
+test('the game\'s largest frame fits the window without scrolling', async (t) => {
+  const sizes = [];
+  for (const [width, height] of [[800, 500], [1920, 1080]]) {
+    const { context, page } = await openGame(browser, site.address, { viewport: { width, height } });
+    await waitForText(page, LOGIN);
+    const shown = await page.evaluate(() => {
+      const cells = document.querySelector('.xterm-screen').getBoundingClientRect();
+      const page = document.documentElement;
+      return {
+        ...window.kfWidgetSize(), right: cells.right, bottom: cells.bottom,
+        scrolls: page.scrollWidth > page.clientWidth || page.scrollHeight > page.clientHeight,
+      };
+    });
+    assert.deepEqual([shown.cols, shown.rows, shown.scrolls], [120, 30, false], `${width}x${height}`);
+    assert.ok(shown.right <= width && shown.bottom <= height, `${width}x${height}: ${JSON.stringify(shown)}`);
+    // The frame takes the window's width or its height, near enough.
+    assert.ok(shown.right > width * 0.75 || shown.bottom > height * 0.75, `${width}x${height}: ${JSON.stringify(shown)}`);
+    sizes.push(`${width}x${height}: ${shown.fontSize} px`);
+    await context.close();
+  }
+  t.diagnostic(`font sizes ${sizes.join(', ')}`);
+});
+
+test('the page\'s font is loaded and holds every glyph of the game\'s texts', async () => {
+  const { context, page } = await openGame(browser, site.address);
+  await waitForText(page, LOGIN);
+  const font = await page.evaluate(async () => {
+    await document.fonts.ready;
+    const face = [...document.fonts].find((each) => each.family.replace(/"/g, '') === 'KF Mono');
+    return face && { status: face.status, used: document.fonts.check('16px "KF Mono"', '翠鸟') };
+  });
+  assert.deepEqual(font, { status: 'loaded', used: true });
+  const fontFile = (await import('node:fs')).readdirSync(siteFolder).find((name) => /^game-font\..*\.woff2$/.test(name));
+  const glyphs = gameGlyphs([join(repository, 'src'), join(repository, 'web', 'strings'), join(repository, 'web', 'page', 'page.js')]);
+  const missing = spawnSync('/usr/bin/python3', ['-c', [
+    'import sys', 'from fontTools.ttLib import TTFont',
+    'cmap = TTFont(sys.argv[1]).getBestCmap()',
+    'print("".join(c for c in sys.stdin.read() if ord(c) not in cmap), end="")'].join('\n'),
+  join(siteFolder, fontFile)], { input: glyphs, encoding: 'utf8' });
+  assert.equal(missing.status, 0, missing.stderr);
+  assert.ok(glyphs.length > 500, `only ${glyphs.length} glyphs found in the game's texts`);
+  assert.equal(missing.stdout, '', 'glyphs missing from the font');
+  await context.close();
+});
+
+// Touches through the browser's touch input: each call gives the fingers on
+// the screen now.
+const touch = (session, type, points) => session.send('Input.dispatchTouchEvent', {
+  type, touchPoints: points.map(({ x, y }, id) => ({ x, y, id })),
+});
+const middle = async (page, selector) => {
+  const box = await page.locator(selector).boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+};
+
+test('on a phone: every control in reach, a code from the text field, two fingers make one diagonal step', async () => {
+  const { context, page } = await openGame(browser, site.address,
+    { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  await waitForText(page, LOGIN);
+  const outOfReach = await page.evaluate(() => [...document.querySelectorAll('#toolbar button, #toolbar input, #touch-keys button, #typed input, #typed button')]
+    .filter((control) => {
+      const box = control.getBoundingClientRect();
+      const hit = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+      return box.bottom > innerHeight || box.right > innerWidth || !(hit === control || control.contains(hit) || hit?.control === control);
+    }).map((control) => control.outerHTML));
+  assert.deepEqual(outOfReach, []);
+
+  for (const text of [FRESH_CODE, '0']) {
+    await page.locator('#typed-text').fill(text);
+    await page.locator('#typed button').tap();
+  }
+  await waitForText(page, MENU);
+  await page.locator('[data-keys="Digit1"]').tap();
+  await waitForText(page, LEVEL1_LINE);
+  // A soft keyboard's key: its meaning only, no physical key.
+  await page.evaluate(() => {
+    for (const type of ['keydown', 'keyup']) {
+      document.querySelector('.xterm-helper-textarea').dispatchEvent(new KeyboardEvent(type, { key: '4', code: '', bubbles: true }));
+    }
+  });
+  await page.locator('[data-keys="ControlLeft KeyZ"]').tap();  // cuts the story short
+  await page.waitForFunction((texts) => texts.some((text) => window.kfScreen().join('\n').includes(text)),
+    [PROMPT, DOOR_HINT]);
+  if (!(await screen(page)).includes(DOOR_HINT)) await page.locator('[data-keys="Enter"]').tap();
+  await waitForText(page, DOOR_HINT);
+  const start = await player(page);
+  for (let step = 0; step < 6; ++step) {
+    await page.locator('[data-keys="KeyD"]').tap();
+    await waitForPlayer(page, { row: start.row, column: start.column + 2 * (step + 1) });
+  }
+
+  const session = await context.newCDPSession(page);
+  const right = await middle(page, '[data-keys="KeyD"]');
+  const down = await middle(page, '[data-keys="KeyS"]');
+  const before = await frameCount(page);
+  await touch(session, 'touchStart', [right]);
+  await page.waitForTimeout(20);
+  await touch(session, 'touchStart', [right, down]);
+  await page.waitForTimeout(150);
+  await touch(session, 'touchEnd', []);
+  await page.waitForTimeout(200);
+  assert.deepEqual(await player(page), { row: start.row + 1, column: start.column + 2 * 7 });
+  assert.equal(await frameCount(page) - before, 1, 'D and S took more than one turn');
+  await context.close();
+});

@@ -1,0 +1,22 @@
+// The game's texts the page tests look for on the screen.
+export const FRESH_CODE = 'A0000';
+export const MENU = '已是最新版本';
+export const UPDATE = '发现更新版本(请前往官网更新!)';
+export const LEVEL1_LINE = '第一关:初探矩阵(冒险中)';
+export const TITLE_WAIT = '游戏将在3秒后开始';
+export const INTRO_START = '你重重摔落';
+export const PROMPT = '按任意键继续游戏';
+export const DOOR_HINT = '尝试着使用W,A,S,D控制角色进入大门吧!';
+export const SAVED = './file/userdata.txt修改已生效:';
+export const SETTINGS = '控制台(第1页)';
+export const NOTICE_TEXT = '该功能暂未实现,敬请期待!';
+export const NOTICE_CAPTION = '敬请期待';
+export const CODE_ERROR = '读入存档码错误,代码:0x01';
+export const CHAPTER1_PASSED = 'Ag000';
+export const COMMANDS = '控制台(请输入指令)';
+export const COMMAND_DONE = '返回:Okay';
+export const LEVEL8_LINE = '第八关:计算小能手(冒险中)';
+export const LEVEL8_STORY = '你来到了一个管道中';
+export const CRASH_TEXT = '你一头撞在了墙壁上';
+export const EXIT_TEXT = '你终于看到了管道的尽头';
+export const BACK_PROMPT = '按任意键返回首页';
