@@ -70,7 +70,8 @@ export function launchBrowser() {
 export async function openGame(browser, address, options = {}) {
   const context = await browser.newContext({ viewport: { width: 1300, height: 900 }, ...options });
   const page = await context.newPage();
-  await page.goto(address + '?trace');
+  // Each frame whole (from a clear), so that a test can read the frames.
+  await page.goto(address + '?trace&full-frames');
   return { context, page };
 }
 

@@ -25,17 +25,23 @@ constexpr int interrupted_status = 130;  // as a terminal's Ctrl+C ends the game
 constexpr int size_look_ms = 200;
 
 // clang-format off
-// The widget's size in cells, columns in the high half; 0 when the page
-// does not tell it.
-EM_JS(int, js_widget_size, (), {
-    return Module.page.windowSize ? Module.page.windowSize() : 0;
+// Whole frames, never differences, when the page's address asks for them
+// (as KF_FULL_FRAMES does for a terminal): for tests that read the frames.
+EM_JS(int, js_full_frames_asked, (), {
+    return new URLSearchParams(location.search).has('full-frames') ? 1 : 0;
 });
 // clang-format on
 
+// The widget's size in cells; none before the widget has one.
 std::optional<WindowSize> widget_size() {
-    const int packed = js_widget_size();
-    if (packed <= 0) return std::nullopt;
-    return WindowSize{packed >> 16, packed & 0xFFFF};
+    const web::WindowCells cells = web::window_size();
+    if (cells.columns <= 0 || cells.rows <= 0) return std::nullopt;
+    return WindowSize{cells.columns, cells.rows};
+}
+
+bool same_size(const std::optional<WindowSize>& a, const std::optional<WindowSize>& b) {
+    if (!a || !b) return a.has_value() == b.has_value();
+    return a->columns == b->columns && a->rows == b->rows;
 }
 
 class WebTerminal : public Terminal {
@@ -45,7 +51,7 @@ class WebTerminal : public Terminal {
           keys_(chord_window) {
         // The widget keeps what scrolls off its top; a clear forgets it.
         frame_.clears_scrollback();
-        frame_.know_window(widget_size, posix::differences_wanted());
+        frame_.know_window(widget_size, posix::differences_wanted() && js_full_frames_asked() == 0);
         shown_size_ = widget_size();
     }
     ~WebTerminal() override { flush(); }
@@ -71,9 +77,9 @@ class WebTerminal : public Terminal {
                 wait_for_chord();
                 return;
             }
-            // Where the page tells the widget's size, the wait looks now
-            // and then whether it changed, to draw the screen anew.
-            web::wait_for_key_event(shown_size_ ? size_look_ms : -1);
+            // The wait looks now and then whether the widget changed its
+            // size, to draw the screen anew.
+            web::wait_for_key_event(size_look_ms);
             if (resized()) frame_.flush(true);
         }
     }
@@ -150,9 +156,7 @@ class WebTerminal : public Terminal {
 
     bool resized() {
         const std::optional<WindowSize> size = widget_size();
-        const bool same =
-            size.has_value() == shown_size_.has_value() &&
-            (!size || (size->columns == shown_size_->columns && size->rows == shown_size_->rows));
+        const bool same = same_size(size, shown_size_);
         shown_size_ = size;
         return !same;
     }

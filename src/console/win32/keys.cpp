@@ -19,12 +19,6 @@ bool is_modifier(WORD key) {
 
 }  // namespace
 
-bool ends_key_wait(const INPUT_RECORD& event) {
-    if (event.EventType != KEY_EVENT) return false;
-    const KEY_EVENT_RECORD& key = event.Event.KeyEvent;
-    return key.bKeyDown && !is_modifier(key.wVirtualKeyCode);
-}
-
 std::optional<KeyEvent> key_event_of(const INPUT_RECORD& event, bool already_down) {
     if (event.EventType != KEY_EVENT) return std::nullopt;
     const KEY_EVENT_RECORD& record = event.Event.KeyEvent;

@@ -10,13 +10,11 @@
 
 namespace kf::win32 {
 
-// A key wait ends at the press of a key other than a modifier or lock key:
-// Ctrl, Shift or Alt alone never ends it, the Z of Ctrl+Z does.
-bool ends_key_wait(const INPUT_RECORD& event);
-
 // One console input event as a key event: a key going down or up. A
 // key-down of a key already down is its auto-repeat (the console tells the
-// two apart by nothing else). Other events are none.
+// two apart by nothing else). Modifier and lock keys are modifiers: Ctrl,
+// Shift or Alt alone never ends a key wait, the Z of Ctrl+Z does. Other
+// events are none.
 std::optional<KeyEvent> key_event_of(const INPUT_RECORD& event, bool already_down);
 
 // Gives one console input event, read at `at`, to the exact key model.

@@ -20,6 +20,13 @@ INPUT_RECORD key_event(WORD virtual_key, bool down) {
     return event;
 }
 
+// Whether the event, given to the key model alone, ends a key wait.
+bool ends_key_wait(const INPUT_RECORD& event) {
+    ExactKeys keys(Millis(0));
+    feed_console_event(keys, event, Clock::time_point{});
+    return keys.take_turn();
+}
+
 TEST(KeyWait, EndsAtThePressOfAKeyThatIsNoModifier) {
     const struct {
         WORD key;
