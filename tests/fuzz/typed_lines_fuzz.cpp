@@ -67,7 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> lines;
     while (std::optional<std::string> line = input.read_line()) {
         lines.push_back(*line);
-        FUZZ_CHECK(input.held() <= 4 * LineSplitter::most_kept);
+        // Held at most: the open line at its limit, one read's worth of whole
+        // lines, the bytes taken before they are let go, and the string's
+        // room to grow (it doubles): a few limits, never the input's size.
+        FUZZ_CHECK(input.held() <= 8 * LineSplitter::most_kept);
     }
     writer.join();
     ::close(fds[0]);
