@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # tests under wine (skipped, saying so, without mingw-w64 or wine).
 WINE_TESTS ?= yes
 
-.PHONY: play test bench build asan clean package fuzz install uninstall dist web web-play web-test
+.PHONY: play test bench build asan clean package zip fuzz install uninstall dist web web-play web-test
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -17,7 +17,7 @@ build: $(BUILD)/CMakeCache.txt
 # Only the game: the tests are built by `make test`.
 play: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target kingfisher
-	./$(BUILD)/kingfisher
+	$(abspath $(BUILD))/kingfisher
 
 test: build
 	JOBS=$(JOBS) tests/run_all.sh $(BUILD) $(WINE_TESTS)
@@ -42,7 +42,7 @@ fuzz:
 	tests/fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-asan build-win $(PACKAGE_BUILD) build-web build-fuzz dist
+	rm -rf $(BUILD) build-asan build-win $(PACKAGE_BUILD) $(ZIP_BUILD) build-web build-fuzz dist
 
 # The Debian package from CPack, built in a folder of its own: Debian's
 # layout for games and Debian's build flags, full hardening included (an
@@ -63,6 +63,16 @@ package:
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
 
+# The Windows zip to ship, cross-built in a folder of its own without the
+# tests, with the package's site (none unless PACKAGE_SITE_BASE names one):
+# build-zip/kingfisher-<version>-windows.zip.
+ZIP_BUILD ?= build-zip
+zip:
+	cmake -S . -B $(ZIP_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKF_TESTS=OFF \
+	  -DCMAKE_BUILD_TYPE=Release -DKF_SITE_BASE="$(PACKAGE_SITE_BASE)" -DKF_SOURCE_STRINGS=
+	cmake --build $(ZIP_BUILD) -j $(JOBS) --target kingfisher
+	cd $(ZIP_BUILD) && cpack -G ZIP
+
 # Installing from the build folder (stripped), under PREFIX, and removing
 # exactly what that install put there: `make install PREFIX=~/.local`,
 # `sudo make install`, then `make uninstall` with the same PREFIX.
@@ -81,7 +91,7 @@ uninstall:
 
 # The source tarball of the commit checked out, made by git: the same commit
 # always gives the same file (dist/kingfisher-<version>.tar.gz).
-VERSION = $(shell sed -n '1s/^kingfisher (\([^)]*\)).*/\1/p' debian/changelog)
+VERSION = $(shell awk -F'[()]' 'NR == 1 { print $$2 }' debian/changelog)
 dist:
 	mkdir -p dist
 	git archive --format=tar --prefix=kingfisher-$(VERSION)/ HEAD | gzip -9n > dist/kingfisher-$(VERSION).tar.gz

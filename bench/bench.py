@@ -26,8 +26,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from kitty_pty import CTRL, LEFT_CTRL, KittyPty, key  # noqa: E402
-from pipe_pilot import Pilot  # noqa: E402
+from kitty_pty import KittyPty, key  # noqa: E402
+from pipe_pilot import Pilot, open_level8  # noqa: E402
 
 FRESH_CODE = b"A0000"
 SCREEN = (120, 40)
@@ -162,28 +162,6 @@ def writes_per_frame(binary):
     return counts
 
 
-def hold_a_moment(term, code):
-    term.send(key(code))
-    deadline = time.monotonic() + 0.1
-    while time.monotonic() < deadline:
-        term.pump(0.02)
-    term.send(key(code, 1, 3))
-
-
-def open_level8(term):
-    """Logs in with chapter 1 passed and opens level 8, its intro cut."""
-    term.wait_for(FRESH_CODE)
-    term.send(b"Ag000\n")  # chapter 1 passed: chapter 2 is open
-    term.wait_for(b"(0")
-    term.send(b"0\n")
-    term.wait_for(MENU)
-    hold_a_moment(term, ord("2"))
-    hold_a_moment(term, ord("4"))
-    term.wait_for(b"\x1b[?2026h" + "你".encode(), timeout=6.0)
-    term.send(key(LEFT_CTRL, CTRL, 1) + key(ord("z"), CTRL, 1) + key(ord("z"), 1, 3) +
-              key(LEFT_CTRL, 1, 3))
-
-
 def level8_ticks(binary):
     """Level 8 flown by the pilot: its first frame, then 201 ticks."""
     with KittyPty(binary) as term:
@@ -210,16 +188,22 @@ def level8_stall(binary):
         os.kill(term.process.pid, signal.SIGCONT)
         ticks = []  # (when, mileage) of each new mileage after the resume
         before_key = None  # the ticks seen when the key was sent
+        unsteered = []  # the pilot takes the frames up once the key is sent
         quiet_since = time.perf_counter()
         while time.perf_counter() - quiet_since < 3.0:
             term.pump(0.005)
-            for frame in pilot._new_frames():
-                pilot.frames.append(frame)
+            for frame in pilot.new_frames():
+                if before_key is None:
+                    unsteered.append(frame)
+                else:
+                    pilot.steer(frame)
                 if frame.mileage > (ticks[-1][1] if ticks else stopped_at):
                     ticks.append((frame.at, frame.mileage))
                     quiet_since = frame.at
             if before_key is None and time.perf_counter() - quiet_since > 0.5:
                 before_key = len(ticks)
+                for frame in unsteered:
+                    pilot.steer(frame)
                 term.send(key(ord("x")) + key(ord("x"), 1, 3))
             if len(ticks) > 20 or not term.running():
                 break

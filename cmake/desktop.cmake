@@ -10,10 +10,19 @@ if(KF_LICENSE STREQUAL "all-rights-reserved")
   set(KF_LICENSE LicenseRef-proprietary)
 endif()
 
+# Debian's games lie in /usr/games, which a desktop session's search path
+# may lack: the entry names the program in full there.
+if(KF_DEBIAN_LAYOUT)
+  set(KF_EXEC ${CMAKE_INSTALL_PREFIX}/${KF_BIN_DIR}/kingfisher)
+else()
+  set(KF_EXEC kingfisher)
+endif()
+set(KF_DESKTOP ${CMAKE_CURRENT_BINARY_DIR}/${KF_APP_ID}.desktop)
+configure_file(doc/kingfisher.desktop.in ${KF_DESKTOP} @ONLY)
+
 set(KF_METAINFO ${CMAKE_CURRENT_BINARY_DIR}/${KF_APP_ID}.metainfo.xml)
 configure_file(doc/kingfisher.metainfo.xml.in ${KF_METAINFO} @ONLY)
-install(FILES doc/kingfisher.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
-        RENAME ${KF_APP_ID}.desktop)
+install(FILES ${KF_DESKTOP} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KF_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES doc/icons/kingfisher.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${KF_APP_ID}.svg)

@@ -23,7 +23,9 @@ if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME kingfisher-${KF_VERSION}-windows)
 else()
   set(CPACK_GENERATOR DEB)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  # /usr for the .deb alone (set as CPack runs it): the source package
+  # keeps the tree's own paths.
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_prefix.cmake)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KF_DEBIAN_MAINTAINER})
   set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -324,7 +324,8 @@ Result fly(Terminal& console) {
         if (waits_for_player(console, first_frame)) deadline = console.now();
         if (const Result result = cell_test(flight); result != Result::flying) return result;
         if (exit(console)) return Result::left;
-        flight.player.row += jet.lifts(held(console, 'W'), console.now()) ? rise_step : fall_step;
+        const bool lift = jet.lifts(held(console, 'W'), console.now(), console.key_repeat_delay());
+        flight.player.row += lift ? rise_step : fall_step;
         flight.player.column += 1;
         deadline = next_deadline(deadline, console.now());
         console.sleep_until(deadline);

@@ -2,9 +2,10 @@
 
 namespace kf {
 
-bool JetKey::lifts(bool down, Clock::time_point now) {
+bool JetKey::lifts(bool down, Clock::time_point now, std::optional<Millis> repeat_delay) {
     if (exact_) return down;
-    if (phase_ == Phase::pause && now - pressed_at_ > longest_pause) phase_ = Phase::idle;
+    const Millis pause = repeat_delay ? *repeat_delay + pause_margin : longest_pause;
+    if (phase_ == Phase::pause && now - pressed_at_ > pause) phase_ = Phase::idle;
     if (phase_ == Phase::repeating && !down) phase_ = Phase::idle;
     if (phase_ == Phase::idle) {
         if (!down) return false;

@@ -11,6 +11,8 @@
 // a W held down climbs on across the pause.
 #pragma once
 
+#include <optional>
+
 #include "console/terminal.h"
 
 namespace kf {
@@ -27,8 +29,14 @@ class JetKey {
     // A W seen down this soon after the press is still the press itself.
     static constexpr Millis press_seen_for{200};
 
-    // Whether W lifts on this tick; `down` is the key's state now.
-    bool lifts(bool down, Clock::time_point now);
+    // Once the terminal's repeats have shown the pause before them, the
+    // pause lasts that long and this much more (a tick, and the read of the
+    // first repeat), so that a tap ends as soon as it can be told.
+    static constexpr Millis pause_margin{100};
+
+    // Whether W lifts on this tick; `down` is the key's state now, and
+    // `repeat_delay` the auto-repeat's pause where it is known.
+    bool lifts(bool down, Clock::time_point now, std::optional<Millis> repeat_delay = std::nullopt);
 
   private:
     enum class Phase { idle, pressed, pause, repeating };

@@ -64,6 +64,9 @@ class Terminal {
     // Whether a held key is known exactly, to its release; false where it is
     // known only from the presses and auto-repeats the terminal sends.
     virtual bool reports_releases() = 0;
+    // Where releases are not reported: the pause before a held key's first
+    // auto-repeat, once the terminal's repeats have shown it.
+    virtual std::optional<Millis> key_repeat_delay() { return std::nullopt; }
 
     // Time. sleep_until is how paced output keeps to its deadlines.
     virtual Clock::time_point now() = 0;

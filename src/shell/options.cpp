@@ -24,6 +24,11 @@ std::string written(const char* argument, int short_name) {
     return std::string("-") + static_cast<char>(short_name);
 }
 
+// "--name=value": a long option written with its value.
+bool gave_a_value(std::string_view argument) {
+    return argument.starts_with("--") && argument.find('=') != std::string_view::npos;
+}
+
 // getopt_long keeps its place in globals: every parse starts afresh, quietly
 // (the messages are ours).
 struct GetoptScan {
@@ -65,6 +70,10 @@ Options parse_options(std::span<const std::string_view> arguments) {
                 options.folder = optarg;
                 break;
             case ':':
+                // A value given to an option that takes none comes back here
+                // from some C libraries, as '?' from others.
+                if (gave_a_value(argument))
+                    return wrong(written(argument, optopt) + " takes no value");
                 return wrong(written(argument, optopt) + " needs a folder");
             default:
                 // Only --help=... and --version=... come back with a known name.
@@ -91,7 +100,8 @@ std::string usage_text() {
            "Files: the save file/userdata.txt, the update feed data.txt and your own\n"
            "announcements strings/ lie in the folder the game plays in: DIR with -C;\n"
            "for an installed game $XDG_DATA_HOME/kingfisher (else\n"
-           "~/.local/share/kingfisher); else the folder it is started in.\n"
+           "~/.local/share/kingfisher); else, and always on Windows, the folder it\n"
+           "is started in.\n"
            "\n"
            "Environment:\n"
            "  KINGFISHER_CHORD_MS     ms a key waits for keys pressed with it (0-1000)\n"

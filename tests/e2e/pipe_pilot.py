@@ -11,7 +11,7 @@ of mileage m is what the sample at mileage m + 1 finds."""
 import re
 import time
 
-from kitty_pty import key
+from kitty_pty import CTRL, LEFT_CTRL, key
 
 W = ord("w")
 FRAME_END = b"\x1b[?2026l"
@@ -27,6 +27,37 @@ WHOLE_PIPE = (
     "WW.W..W.....WW.W..W..W..W..W..W..W.....WW.W....W.W.W..W..W..W..W..W..W..W..W..W..W..W.."
     "W..W..W..W..W..W.........W..W.WWWW..W..W.........W..WWWW.W..W..W..W..W..W..W..W..W..W.."
     "W..W..W..W.....W.WW..W..W..W..")
+
+
+MENU = "已是最新版本".encode()
+LEVEL_LINE = "第八关:计算小能手(冒险中)".encode()
+INTRO_START = "你".encode()
+
+
+def press(term, code):
+    """A key pressed, and let go once the screen has had time to test it."""
+    term.send(key(code))
+    deadline = time.monotonic() + 0.1
+    while time.monotonic() < deadline:
+        term.pump(0.02)
+    term.send(key(code, 1, 3))
+
+
+def open_level8(term):
+    """Logs in with chapter 1 passed, opens level 8 and cuts its intro with
+    Ctrl+Z, whose press does not start the flight: the first frame comes."""
+    term.wait_for(b"A0000")
+    term.send(b"Ag000\n")
+    term.wait_for(b"(0")
+    term.send(b"0\n")
+    term.wait_for(MENU)
+    press(term, ord("2"))
+    term.wait_for(LEVEL_LINE)
+    press(term, ord("4"))
+    # The intro is typed a glyph a write; its first glyph is enough.
+    term.wait_for(b"\x1b[?2026h" + INTRO_START, timeout=6.0)
+    term.send(key(LEFT_CTRL, CTRL, 1) + key(ord("z"), CTRL, 1) + key(ord("z"), 1, 3) +
+              key(LEFT_CTRL, 1, 3))
 
 
 class Frame:
@@ -69,7 +100,8 @@ class Pilot:
             self.term.send(key(W, 1, 3))
         self.holding = down
 
-    def _new_frames(self):
+    def new_frames(self):
+        """The frames written since the last look, in order."""
         found = []
         while True:
             end = self.term.output.find(FRAME_END, self._read)
@@ -84,19 +116,23 @@ class Pilot:
                                    player_row(frame_bytes), len(frame_bytes), self._flushes))
                 self._flushes = 0
 
+    def steer(self, frame):
+        """Keeps the frame, and holds W or not for the move after it."""
+        first = not self.frames
+        self.frames.append(frame)
+        move = frame.mileage - self.start + (0 if first else 1)
+        down = move < len(self.route) and self.route[move] == "W"
+        if first and not down:
+            self.term.send(key(ord("x")) + key(ord("x"), 1, 3))
+        self._hold(down)
+
     def fly(self, until, timeout=30.0):
         """Flies until `until(frame)` holds for a frame; returns that frame."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             self.term.pump(0.01)
-            for frame in self._new_frames():
-                first = not self.frames
-                self.frames.append(frame)
-                move = frame.mileage - self.start + (0 if first else 1)
-                down = move < len(self.route) and self.route[move] == "W"
-                if first and not down:
-                    self.term.send(key(ord("x")) + key(ord("x"), 1, 3))
-                self._hold(down)
+            for frame in self.new_frames():
+                self.steer(frame)
                 if until(frame):
                     return frame
         raise AssertionError("the flight never got there; last frames: %r" %

@@ -4,11 +4,13 @@ mileage 248. In the keyboard-protocol harness: W held and let go as real
 events flies the pipe, the mileage grows tick by tick, and the end screen
 waits for a key pressed after it, not for the W that was held."""
 
+import os
+import signal
 import sys
 import time
 
-from kitty_pty import CTRL, LEFT_CTRL, KittyPty, key
-from pipe_pilot import Pilot
+from kitty_pty import KittyPty, key
+from pipe_pilot import Pilot, open_level8, press
 from tmux_terminal import TmuxTerminal
 
 CHAPTER1_PASSED = "Ag000"
@@ -56,31 +58,9 @@ def debug_mode_starts_at_248(binary):
         term.wait_for(MENU)
 
 
-def press(term, code):
-    """A key pressed, and let go once the screen has had time to test it."""
-    term.send(key(code))
-    deadline = time.monotonic() + 0.1
-    while time.monotonic() < deadline:
-        term.pump(0.02)
-    term.send(key(code, 1, 3))
-
-
 def flies_with_held_w(binary):
     with KittyPty(binary) as term:
-        term.wait_for(b"A0000")
-        term.send(CHAPTER1_PASSED.encode() + b"\n")
-        term.wait_for(b"(0")
-        term.send(b"0\n")
-        term.wait_for(MENU.encode())
-        press(term, ord("2"))
-        term.wait_for(LEVEL_LINE.encode())
-        press(term, ord("4"))
-        term.wait_for(STARTS_SOON.encode())
-        # The intro is typed a glyph a write; its first glyph is enough.
-        term.wait_for(b"\x1b[?2026h" + INTRO_START[0].encode(), timeout=6.0)
-        # Ctrl+Z cuts the intro; its press does not start the flight.
-        term.send(key(LEFT_CTRL, CTRL, 1) + key(ord("z"), CTRL, 1) + key(ord("z"), 1, 3) +
-                  key(LEFT_CTRL, 1, 3))
+        open_level8(term)
         pilot = Pilot(term)
         pilot.fly(lambda frame: frame.mileage >= 120, timeout=15.0)
         mileages = [frame.mileage for frame in pilot.frames]
@@ -103,9 +83,37 @@ def flies_with_held_w(binary):
         term.wait_for(MENU.encode())
 
 
+def a_stop_holds_the_flight(binary):
+    """Stopped mid-flight and continued: the frame after the resume waits for
+    a key, and the flight goes on from there a tick at a time."""
+    with KittyPty(binary) as term:
+        open_level8(term)
+        pilot = Pilot(term)
+        stopped = pilot.fly(lambda frame: frame.mileage >= 20, timeout=10.0).mileage
+        os.kill(term.process.pid, signal.SIGSTOP)
+        time.sleep(0.5)
+        os.kill(term.process.pid, signal.SIGCONT)
+        seen = []
+        deadline = time.monotonic() + 0.6
+        while time.monotonic() < deadline:
+            term.pump(0.02)
+            seen.extend(pilot.new_frames())
+        held_at = max(frame.mileage for frame in seen)
+        assert held_at == stopped + 1, (stopped, held_at)
+        assert CLOSING.encode() not in term.output
+        # The pilot takes the frame up; then a key goes on with the flight.
+        for frame in seen:
+            pilot.steer(frame)
+        press(term, ord("x"))
+        pilot.fly(lambda frame: frame.mileage >= stopped + 10, timeout=5.0)
+        mileages = [frame.mileage for frame in pilot.frames if frame.mileage > held_at]
+        assert mileages == list(range(held_at + 1, mileages[-1] + 1)), mileages
+
+
 def main(binary):
     debug_mode_starts_at_248(binary)
     flies_with_held_w(binary)
+    a_stop_holds_the_flight(binary)
     print("level 8: ok")
 
 

@@ -4,13 +4,9 @@
 // and one that sends whole frames, each into a test screen that wraps as a
 // terminal does (the cursor waits at the last column). After every frame
 // both screens must look alike, cell for cell.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -26,27 +22,17 @@ namespace {
 
 using test::VtScreen;
 
-// A frame writing into a pipe, and the screen of the terminal behind it.
+// A frame, and the screen of the terminal its bytes go to.
 class Side {
   public:
     Side(const WindowSize& window, bool differences, VtScreen::Widths widths)
-        : screen_(window.columns, window.rows, widths) {
-        if (::pipe(fds_) != 0) std::abort();
-        fcntl(fds_[0], F_SETFL, O_NONBLOCK);
-        fcntl(fds_[1], F_SETPIPE_SZ, 1 << 20);  // a frame of the longest input fits
-        frame_.emplace(fds_[1], std::nullopt, true);
-        frame_->know_window([this] { return std::optional(window_); }, differences);
-        window_ = window;
+        : window_(window),
+          frame_([this](std::string_view bytes) { written_.append(bytes); }, std::nullopt, true),
+          screen_(window.columns, window.rows, widths) {
+        frame_.know_window([this] { return std::optional(window_); }, differences);
     }
-    ~Side() {
-        frame_.reset();
-        ::close(fds_[0]);
-        ::close(fds_[1]);
-    }
-    Side(const Side&) = delete;
-    Side& operator=(const Side&) = delete;
 
-    Frame& frame() { return *frame_; }
+    Frame& frame() { return frame_; }
     const VtScreen& screen() const { return screen_; }
     void resize(const WindowSize& window) {
         window_ = window;
@@ -54,16 +40,14 @@ class Side {
     }
     // What the frame wrote reaches the screen.
     void show() {
-        char buffer[65536];
-        for (ssize_t got; (got = ::read(fds_[0], buffer, sizeof buffer)) > 0;) {
-            screen_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
-        }
+        screen_.feed(written_);
+        written_.clear();
     }
 
   private:
-    int fds_[2];
     WindowSize window_;
-    std::optional<Frame> frame_;
+    std::string written_;
+    Frame frame_;
     VtScreen screen_;
 };
 
@@ -158,6 +142,7 @@ void step(Twins& twins, std::uint8_t byte, std::uint8_t next, int& columns) {
 }  // namespace kf::posix
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kf;
     using namespace kf::posix;
     if (size < 3 || size > 4096) return 0;
     const WindowSize window = window_of(data[0], data[1]);

@@ -81,6 +81,9 @@ def main(source, build):
     assert field(package, "Section") == "games"
     assert "libc6" in field(package, "Depends")
     check_program(package)
+    entry = run("sh", "-c", "dpkg-deb --fsys-tarfile %s | tar -xO "
+                "./usr/share/applications/org.example.kingfisher.desktop" % package)
+    assert "\nExec=/usr/games/kingfisher\n" in entry, entry
 
     # Packed again a moment later: the same bytes.
     first = package + ".first"

@@ -6,6 +6,9 @@ namespace kf {
 namespace {
 
 TEST(PlayFolder, ThePlayersDataFolderFollowsTheXdgRules) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a game on Windows plays where it is unpacked";
+#endif
     const struct {
         const char* xdg_data_home;
         const char* home;

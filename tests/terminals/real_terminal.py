@@ -9,6 +9,9 @@ shell's command line would get it. The screen is the log fed to a terminal
 screen model (pyte); a terminal's own read-back would be far too slow for
 level 8.
 
+kitty draws with OpenGL; on a virtual X server Mesa's software renderer
+serves without being asked (LIBGL_ALWAYS_SOFTWARE is not needed).
+
 Skips (exit status 77) where a program it needs is missing."""
 
 import os

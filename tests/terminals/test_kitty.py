@@ -28,7 +28,7 @@ def chord_cut_and_interrupt(x, binary):
         term.type_line("0")
         term.wait_for("已是最新版本")
 
-        into_level1(term, cut_tap=0.1)
+        into_level1(term, cut_tap=0.005)
         for _ in range(6):
             frames = frames_drawn(term)
             term.tap("d")
@@ -46,6 +46,9 @@ def chord_cut_and_interrupt(x, binary):
         assert term.status() == 130
         leaked = term.after_exit()
         assert leaked == "b''", "the shell got " + leaked
+        out = term.output()
+        assert out.count(b"\x1b[?2026h") == out.count(b"\x1b[?2026l"), \
+            "synchronized output ended without a start"
 
 
 def level8(x, binary):

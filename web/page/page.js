@@ -200,10 +200,9 @@
 
   // --- the page hidden and shown ------------------------------------------
   // While the page is hidden the game's sleeps do not end (the jet waits in
-  // the air); every key counts as let go. `awayCount` tells the game how
-  // often it was away.
+  // the air); every key counts as let go, and the game learns that the
+  // player was away.
   let pageHidden = document.hidden;
-  let awayCount = 0;
   const sleepers = new Set();  // sleeps whose time is up, waiting for the page to show
 
   function onVisibilityChange() {
@@ -213,7 +212,6 @@
     if (report) report(pageHidden ? 0 : 1);
     if (pageHidden) {
       releaseAll();
-      ++awayCount;
       return;
     }
     for (const wake of sleepers) wake();
@@ -469,7 +467,8 @@
       takeKeyEvent: () => (keyEvents.length ? keyEvents.shift() : -1),
       keyEventCame,
       sleep,
-      awayCount: () => awayCount,
+      // The widget's size in cells, columns in the high half: fewer than the
+      // game's largest frame only where that cannot fit at the smallest font.
       windowSize: () => widget.cols * 65536 + widget.rows,
       typedLine,
       setTyping,
@@ -492,9 +491,12 @@
   // --- one game per browser ------------------------------------------------
   // The tab that plays holds a lock of the browser's; another tab asks it to
   // let go (it stores the save, then stops) or, when it does not answer,
-  // takes the lock away, after which the old tab stores nothing more.
+  // takes the lock away, after which the old tab stores nothing more. A tab
+  // that hears the question late (it was frozen) stops without storing: the
+  // asker has taken the game by then, or is about to.
   const lockName = 'kingfisher-game';
   const letGoWaitMs = 3000;
+  const letGoAnswerMs = 2000;
   const channel = 'BroadcastChannel' in window ? new BroadcastChannel('kingfisher-game') : null;
   let letGo = null;
 
@@ -550,7 +552,7 @@
     }
     byId('elsewhere-text').textContent = '正在把游戏移到这里……';
     byId('play-here').disabled = true;
-    if (channel) channel.postMessage('let-go');
+    if (channel) channel.postMessage({ letGoAsked: Date.now() });
     const waiting = new AbortController();
     requestGame({ signal: waiting.signal });
     setTimeout(() => {
@@ -560,7 +562,11 @@
     }, letGoWaitMs);
   }
   byId('play-here').addEventListener('click', playHere);
-  if (channel) channel.onmessage = (message) => { if (message.data === 'let-go') stopForAnotherTab(false); };
+  if (channel) {
+    channel.onmessage = ({ data }) => {
+      if (typeof data?.letGoAsked === 'number') stopForAnotherTab(Date.now() - data.letGoAsked > letGoAnswerMs);
+    };
+  }
 
   function openGame() {
     if (!navigator.locks) {  // no way to tell other tabs of this browser apart
@@ -615,10 +621,13 @@
     widget.options.fontSize = smallestFont;
     let cols = frame.cols;
     let rows = frame.rows;
-    while (!screenFits(space) && (cols > 20 || rows > 5)) {
+    while (!screenFits(space)) {
       const shown = widget.element.querySelector('.xterm-screen').getBoundingClientRect();
-      if (shown.width > space.width) cols = Math.max(20, Math.floor(cols * space.width / shown.width));
-      if (shown.height > space.height) rows = Math.max(5, Math.floor(rows * space.height / shown.height));
+      const fewerCols = shown.width > space.width ? Math.max(20, Math.floor(cols * space.width / shown.width)) : cols;
+      const fewerRows = shown.height > space.height ? Math.max(5, Math.floor(rows * space.height / shown.height)) : rows;
+      if (fewerCols === cols && fewerRows === rows) return;  // as small as it goes
+      cols = fewerCols;
+      rows = fewerRows;
       widget.resize(cols, rows);
     }
   }

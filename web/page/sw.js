@@ -36,7 +36,7 @@ self.addEventListener('fetch', (event) => {
   const address = new URL(request.url);
   if (request.method !== 'GET' || address.origin !== self.location.origin) return;
   const name = address.pathname.slice(new URL(self.registration.scope).pathname.length);
-  if (request.mode === 'navigate' || name === '' || name === 'index.html') {
+  if (name === '' || name === 'index.html') {
     event.respondWith(pageFirstFromNetwork(request));
   } else if (offlineFiles.includes(name)) {
     event.respondWith(caches.match(name, { cacheName: version }).then((kept) => kept || fetch(request)));

@@ -179,11 +179,47 @@ test('two pages of one profile: the second offers to play, takes the game, and t
   await context.close();
 });
 
+test('a page that does not answer loses the game to the newer one, and stops when it wakes', async () => {
+  const context = await browser.newContext();
+  const first = await context.newPage();
+  await first.goto(site.address + '?trace');
+  await logIn(first, CHAPTER1_PASSED, '0');
+  await waitForText(first, MENU);
+  await saveInMenu(first, CHAPTER1_PASSED);
+  // Frozen, the first page does not answer the second's question.
+  const firstSession = await context.newCDPSession(first);
+  await firstSession.send('Page.setWebLifecycleState', { state: 'frozen' });
+
+  const second = await context.newPage();
+  await second.goto(site.address + '?trace');
+  await second.click('#play-here');
+  await logIn(second, FRESH_CODE, '0');
+  await waitForText(second, MENU);
+  await saveInMenu(second, FRESH_CODE);
+
+  await firstSession.send('Page.setWebLifecycleState', { state: 'active' });
+  await first.waitForSelector('#elsewhere:not([hidden])');
+  await first.waitForTimeout(500);
+  await second.reload();
+  await waitForText(second, LOGIN);
+  assert.equal(await storedLine(second), '存档码:' + FRESH_CODE);
+  await context.close();
+});
+
 test('opened from a file, the page reaches the login', async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(pathToFileURL(join(siteFolder, 'index.html')).href + '?trace');
   await waitForText(page, LOGIN, 20000);
+  await context.close();
+});
+
+test('a program file that does not load is named, with what to do', async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.route(/kingfisher\.[0-9a-f]+\.js$/, (route) => route.abort());
+  await page.goto(site.address);
+  await page.waitForFunction(() => /kingfisher\.[0-9a-f]+\.js 没能载入/.test(document.getElementById('loading').textContent));
   await context.close();
 });
 
@@ -241,6 +277,17 @@ test('the game\'s largest frame fits the window without scrolling', async (t) =>
     await context.close();
   }
   t.diagnostic(`font sizes ${sizes.join(', ')}`);
+
+  // Too small for the frame at the smallest font: fewer cells, no scrolling.
+  const { context, page } = await openGame(browser, site.address, { viewport: { width: 320, height: 200 } });
+  await page.waitForFunction(() => document.querySelector('.xterm-screen'));
+  await page.waitForTimeout(300);
+  const small = await page.evaluate(() => {
+    const page = document.documentElement;
+    return { ...window.kfWidgetSize(), scrolls: page.scrollWidth > page.clientWidth || page.scrollHeight > page.clientHeight };
+  });
+  assert.ok(!small.scrolls && small.fontSize === 5 && (small.cols < 120 || small.rows < 30), JSON.stringify(small));
+  await context.close();
 });
 
 test('the page\'s font is loaded and holds every glyph of the game\'s texts', async () => {

@@ -11,6 +11,7 @@ void KeyModel::feed(const KeyEvent& key, Clock::time_point read_at, bool polling
     }
     if (key.action == KeyAction::release || key.modifier) return;
     Press press{key.virtual_key, key.ctrl, polling, read_at};
+    repeats_.key(key.virtual_key, read_at);
     presses_.push_back(press);
     if (presses_.size() > PressQueue::most_presses) presses_.pop_front();
     if (polling) polled_.push_back(press);
@@ -28,21 +29,33 @@ bool KeyModel::take_press(Clock::time_point now) {
 }
 
 bool KeyModel::is_down(int virtual_key, Clock::time_point now) {
-    if (!exact_) return legacy_down(virtual_key, now);
+    if (!exact_) return legacy_down(virtual_key, now, false);
     return exact_keys_.is_down(virtual_key);
 }
 
-bool KeyModel::legacy_down(int virtual_key, Clock::time_point now) {
+bool KeyModel::pressed(int virtual_key, Clock::time_point now) {
+    if (exact_) return is_down(virtual_key, now);
+    return legacy_down(virtual_key, now, true);
+}
+
+bool KeyModel::legacy_down(int virtual_key, Clock::time_point now, bool once) {
     const auto fresh = [now](const Press& press) { return now - press.read_at <= hold; };
-    std::erase_if(polled_, [&](const Press& press) { return !fresh(press); });
+    // A polled key is held until its next repeat is overdue, once the rate
+    // of the repeats is known.
+    const Millis polled_hold =
+        repeats_.interval() ? std::min(hold, repeats_.repeat_overdue()) : hold;
+    std::erase_if(polled_, [&](const Press& press) { return now - press.read_at > polled_hold; });
     if (ended_wait_ && fresh(*ended_wait_)) {
         // The tests of the turn that the last wait began: keys typed ahead of
         // the game stay in the queue, each for a wait and a turn of its own.
         return ended_wait_->covers(virtual_key);
     }
     bool down = false;
-    for (const Press& press : polled_) {
+    for (Press& press : polled_) {
         if (!press.covers(virtual_key)) continue;
+        bool& looked = virtual_key == vk::control ? press.ctrl_looked_at : press.looked_at;
+        if (once && looked) continue;
+        looked = true;
         down = true;
         // The poll acted on this press: no later key wait takes it again.
         std::erase_if(presses_, [&](const Press& queued) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "console/ansi/input_parser.h"
+#include "console/ansi/repeat_learner.h"
 #include "console/exact_keys.h"
 #include "console/press_queue.h"
 #include "console/terminal.h"
@@ -39,9 +40,23 @@ class KeyModel {
     // turn (see `end_turn`) and the presses since the last look (see
     // ExactKeys). Without releases: the press that ended the last wait is
     // down for `hold` from the end of that wait; a press read while polling
-    // is down for `hold` from when it was read, and once a poll has found it
-    // down no key wait takes it again (the game has acted on it).
+    // is down for `hold` from when it was read (once the auto-repeat's rate
+    // is known, until the next repeat is overdue, if that is sooner), and
+    // once a poll has found it down no key wait takes it again (the game
+    // has acted on it).
     bool is_down(int virtual_key, Clock::time_point now);
+
+    // Without releases: the pause before a held key's first auto-repeat,
+    // once the repeats have shown it.
+    std::optional<Millis> repeat_delay() const { return repeats_.delay(); }
+
+    // Without releases, where the keys held are known from elsewhere (the
+    // X server): what the presses add to that. The press that ended the
+    // last wait counts for the tests after it, as in `is_down`; a press read
+    // while polling counts at the first test of its key, so that a tap
+    // quicker than the game's look is not lost and a key let go is up at
+    // once. With releases the same as `is_down`.
+    bool pressed(int virtual_key, Clock::time_point now);
 
     // With releases: while the chord window of the wait just ended is open,
     // when it closes; the terminal reads keys until then.
@@ -65,12 +80,15 @@ class KeyModel {
         bool ctrl = false;
         bool polled = false;
         Clock::time_point read_at;
+        bool looked_at = false;       // by a test of its key
+        bool ctrl_looked_at = false;  // by a test of Ctrl
         bool covers(int key) const {
             return key != 0 && (key == virtual_key || (ctrl && key == vk::control));
         }
     };
 
-    bool legacy_down(int virtual_key, Clock::time_point now);
+    // `once`: a polled press counts at the first test of its key only.
+    bool legacy_down(int virtual_key, Clock::time_point now, bool once);
 
     bool exact_;
     ExactKeys exact_keys_;  // the model of every terminal with releases
@@ -80,6 +98,7 @@ class KeyModel {
     std::deque<Press> presses_;
     std::optional<Press> ended_wait_;
     std::deque<Press> polled_;
+    RepeatLearner repeats_;
 };
 
 }  // namespace kf::posix

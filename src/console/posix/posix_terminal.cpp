@@ -134,14 +134,15 @@ class PosixTerminal : public Terminal {
     }
 
     // Where the X server tells the keys held, a key is down while it is
-    // held there, and also for the tests that the key model counts its
-    // press in (a tap quicker than the game's look).
+    // held there, and also for the tests that its press counts in (a tap
+    // quicker than the game's look).
     bool key_down(int virtual_key) override {
         read_waiting_input();
-        const bool pressed = model_.is_down(virtual_key, Clock::now());
         const std::optional<std::bitset<256>> held = server_held();
-        return pressed || (held && virtual_key >= 0 && virtual_key < 256 &&
-                           (*held)[static_cast<std::size_t>(virtual_key)]);
+        if (!held) return model_.is_down(virtual_key, Clock::now());
+        const bool down =
+            virtual_key >= 0 && virtual_key < 256 && (*held)[static_cast<std::size_t>(virtual_key)];
+        return model_.pressed(virtual_key, Clock::now()) || down;
     }
 
     // What the terminal has sent so far is read first, so that it is
@@ -152,6 +153,7 @@ class PosixTerminal : public Terminal {
     }
 
     bool reports_releases() override { return protocol_ || x11_ != nullptr; }
+    std::optional<Millis> key_repeat_delay() override { return model_.repeat_delay(); }
 
     Clock::time_point now() override { return Clock::now(); }
     bool was_away() override { return modes::take_resumed(); }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/posix/modes.h"
+
 namespace kf::posix {
 namespace {
 
@@ -17,6 +19,7 @@ using Window = unsigned long;
 using KeySym = unsigned long;
 using KeyCode = unsigned char;
 using ErrorHandler = int (*)(Display*, void*);
+using IoErrorHandler = int (*)(Display*);
 
 struct Library {
     Display* (*open_display)(const char*);
@@ -27,6 +30,7 @@ struct Library {
     KeyCode (*keysym_to_keycode)(Display*, KeySym);
     int (*free)(void*);
     ErrorHandler (*set_error_handler)(ErrorHandler);
+    IoErrorHandler (*set_io_error_handler)(IoErrorHandler);
 };
 
 template <typename Function>
@@ -46,7 +50,8 @@ std::optional<Library> load_library() {
                        find(library, "XQueryTree", x.query_tree) &&
                        find(library, "XKeysymToKeycode", x.keysym_to_keycode) &&
                        find(library, "XFree", x.free) &&
-                       find(library, "XSetErrorHandler", x.set_error_handler);
+                       find(library, "XSetErrorHandler", x.set_error_handler) &&
+                       find(library, "XSetIOErrorHandler", x.set_io_error_handler);
     if (!found) {
         dlclose(library);
         return std::nullopt;
@@ -61,6 +66,14 @@ bool key_in(const Keymap& keymap, unsigned char code) {
 // A window that went away while the focus was looked up is no reason to
 // end the game, as the library's own handler would.
 int ignore_error(Display*, void*) {
+    return 0;
+}
+
+// A lost connection to the server (it went away while the game runs in
+// tmux) ends the program from inside the library: the terminal is given
+// back first.
+int give_terminal_back(Display*) {
+    modes::undo_all();
     return 0;
 }
 
@@ -81,6 +94,7 @@ class ServerKeys : public X11Keys {
     ServerKeys(Library x, Display* display, Window terminal)
         : x_(x), display_(display), terminal_(terminal) {
         x_.set_error_handler(ignore_error);
+        x_.set_io_error_handler(give_terminal_back);
         for (int letter = 0; letter < 26; ++letter) {
             keycodes_[static_cast<std::size_t>(vk::letter(static_cast<char>('A' + letter)))] =
                 keycode(keysym_a + static_cast<KeySym>(letter));

@@ -42,12 +42,6 @@ EM_ASYNC_JS(int, js_fetch_to_file, (const char* address, const char* file), {
 EM_ASYNC_JS(void, js_sleep, (int milliseconds), {
     await Module.page.sleep(milliseconds);
 });
-EM_JS(int, js_away_count, (), {
-    return Module.page.awayCount();
-});
-EM_JS(int, js_window_size, (), {
-    return Module.page.windowSize();
-});
 EM_JS(void, js_set_typing, (int typing), {
     Module.page.setTyping(typing !== 0);
 });
@@ -69,15 +63,6 @@ void wait_for_key_event(int limit_ms) {
 
 void sleep_ms(int milliseconds) {
     js_sleep(milliseconds);
-}
-
-int away_count() {
-    return js_away_count();
-}
-
-WindowCells window_size() {
-    const int packed = js_window_size();
-    return {packed >> 16, packed & 0xFFFF};
 }
 
 bool read_typed_line(std::string& line) {

@@ -46,12 +46,12 @@ ConsoleState::ConsoleState(HANDLE input, HANDLE output) : input_(input), output_
 }
 
 void ConsoleState::show_own_screen(const CONSOLE_SCREEN_BUFFER_INFO& player) {
-    player_screen_ =
+    HANDLE player_screen =
         CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
     HANDLE game = new_screen_buffer();
-    if (player_screen_ == INVALID_HANDLE_VALUE || game == INVALID_HANDLE_VALUE) {
-        close(player_screen_);
+    if (player_screen == INVALID_HANDLE_VALUE || game == INVALID_HANDLE_VALUE) {
+        close(player_screen);
         close(game);
         return;
     }
@@ -60,12 +60,14 @@ void ConsoleState::show_own_screen(const CONSOLE_SCREEN_BUFFER_INFO& player) {
                      static_cast<SHORT>(player.srWindow.Bottom - player.srWindow.Top + 1)};
     SetConsoleScreenBufferSize(game, size);
     SetConsoleTextAttribute(game, attribute_);
+    // A Ctrl+C from here on switches back to the player's buffer.
     AcquireSRWLockExclusive(&writing_lock);
     if (SetConsoleActiveScreenBuffer(game)) {
+        player_screen_ = player_screen;
         game_screen_ = game;
     } else {
-        CloseHandle(game);
-        close(player_screen_);
+        close(game);
+        close(player_screen);
     }
     ReleaseSRWLockExclusive(&writing_lock);
     measuring_screen_ = new_screen_buffer();

@@ -10,6 +10,11 @@ namespace kf::win32 {
 namespace {
 
 constexpr Attr notice_attribute = 0x7;
+// The cells a frame leaves blank: grey on the console's black, whatever
+// colour the game is writing in (a blank shows no colour). A console that
+// draws into a terminal sends a row's tail of such blanks as an erase, not
+// as spaces that would run past the terminal's edge.
+constexpr Attr blank_attribute = 0x7;
 
 bool fits(const WindowSize& needed, const WindowSize& window) {
     return needed.columns <= window.columns && needed.rows <= window.rows;
@@ -110,6 +115,7 @@ void ConsoleView::play(const std::vector<FrameStep>& steps) {
     if (clear == steps.rend()) {
         for (const FrameStep& step : steps) {
             record(step);
+            follow(step);
             // Text added to the frame behind the notice waits for the redraw.
             if (!notice_shown_) write_through(step);
         }
@@ -117,18 +123,14 @@ void ConsoleView::play(const std::vector<FrameStep>& steps) {
     }
     // Before the last clear, only the colour and the cursor carry over.
     const auto first = clear.base();
-    for (auto step = steps.begin(); step != first; ++step) {
-        if (step->kind == FrameStep::Kind::attribute) attribute_ = step->attribute;
-        if (step->kind == FrameStep::Kind::cursor) cursor_visible_ = step->visible;
-    }
+    std::for_each(steps.begin(), first, [this](const FrameStep& step) { follow(step); });
     attribute_at_clear_ = attribute_;
     record_.clear();
     recorded_bytes_ = 0;
     record_kept_ = true;
     for (auto step = first; step != steps.end(); ++step) {
         record(*step);
-        if (step->kind == FrameStep::Kind::attribute) attribute_ = step->attribute;
-        if (step->kind == FrameStep::Kind::cursor) cursor_visible_ = step->visible;
+        follow(*step);
     }
     const CellLayout frame = lay_out_record();
     frame_needs_ = frame.needs();
@@ -141,28 +143,22 @@ void ConsoleView::redraw() {
     draw_frame(lay_out_record());
 }
 
+void ConsoleView::follow(const FrameStep& step) {
+    if (step.kind == FrameStep::Kind::attribute) attribute_ = step.attribute;
+    if (step.kind == FrameStep::Kind::cursor) cursor_visible_ = step.visible;
+}
+
 void ConsoleView::write_through(const FrameStep& step) {
-    switch (step.kind) {
-        case FrameStep::Kind::text:
-            apply_attribute(attribute_);
-            write_console(screen_, step.text);
-            screen_unknown();  // the console placed it, wrapped and scrolled it
-            break;
-        case FrameStep::Kind::attribute:
-            attribute_ = step.attribute;
-            break;
-        case FrameStep::Kind::cursor:
-            cursor_visible_ = step.visible;
-            apply_cursor(step.visible);
-            break;
-        case FrameStep::Kind::clear:
-            break;
-    }
+    if (step.kind == FrameStep::Kind::cursor) apply_cursor(cursor_visible_);
+    if (step.kind != FrameStep::Kind::text) return;
+    apply_attribute(attribute_);
+    write_console(screen_, step.text);
+    screen_unknown();  // the console placed it, wrapped and scrolled it
 }
 
 CellLayout ConsoleView::lay_out_record() {
     CellLayout layout([this](char32_t code) { return width_of(code); });
-    layout.clear(attribute_at_clear_);
+    layout.clear(blank_attribute);
     Attr attribute = attribute_at_clear_;
     for (const FrameStep& step : record_) {
         if (step.kind == FrameStep::Kind::text) layout.text(step.text, attribute);

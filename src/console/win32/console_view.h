@@ -52,6 +52,9 @@ class ConsoleView {
         COORD origin{0, 0};
     };
     void record(const FrameStep& step);
+    // The colour and the cursor as the game set them, so far.
+    void follow(const FrameStep& step);
+    // A step of output without a clear, played as the console's own text.
     void write_through(const FrameStep& step);
     // Draws the frame, or the size notice when the window is too small.
     void draw_frame(const CellLayout& frame);

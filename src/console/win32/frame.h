@@ -1,7 +1,7 @@
 // Output waiting for the next point where the game blocks. The console takes
 // colours and clearing as calls, not as bytes, so the frame keeps them in
-// order with the text; it is played to the console in one go, and a turn
-// (clear, hint, grid) reaches the screen at once instead of piece by piece.
+// order with the text; the console view lays a turn (clear, hint, grid) out
+// as cells and it reaches the screen at once instead of piece by piece.
 #pragma once
 
 #include <string>

@@ -55,8 +55,7 @@ int tick_at(Millis at) {
 // The height after each tick from the one that first sees the press on, over
 // the height before it: +2 a lift, -1 a fall. The bytes read since the last
 // tick reach the key model at the tick's poll.
-std::vector<int> heights(const Stroke& stroke, int ticks) {
-    KeyModel model(false);
+std::vector<int> heights(const Stroke& stroke, int ticks, KeyModel model = KeyModel(false)) {
     JetKey jet(false);
     const std::vector<Clock::time_point> bytes = bytes_of(stroke);
     std::size_t next = 0;
@@ -65,7 +64,7 @@ std::vector<int> heights(const Stroke& stroke, int ticks) {
     for (int at = tick_at(pressed_at); at < tick_at(pressed_at) + ticks; ++at) {
         const Clock::time_point now = start + at * tick;
         for (; next < bytes.size() && bytes[next] <= now; ++next) model.feed(key("w"), now, true);
-        height += jet.lifts(model.is_down('W', now), now) ? 2 : -1;
+        height += jet.lifts(model.is_down('W', now), now, model.repeat_delay()) ? 2 : -1;
         heights.push_back(height);
     }
     return heights;
@@ -112,6 +111,22 @@ TEST(TappedW, LiftsTwoTicksThenHoldsTheHeightThenFalls) {
     for (int at = tick_of(JetKey::longest_pause) + 1; at < 30; ++at) {
         EXPECT_EQ(h[at] - h[at - 1], -1) << "tick " << at;
     }
+}
+
+// Once a hold has shown a short pause, a tap falls as soon as the pause is
+// over without a repeat, not after the longest pause.
+TEST(TappedW, FallsOnceTheLearntPauseIsOver) {
+    const Stroke tap{Millis(80), Millis(250), Millis(33)};
+    KeyModel model(false);
+    for (int repeat = 0; repeat < 10; ++repeat) {
+        const Millis at = repeat == 0 ? Millis(0) : Millis(250 + 33 * (repeat - 1));
+        model.feed(key("w"), start - Millis(5000) + at, true);
+    }
+    ASSERT_EQ(model.repeat_delay(), Millis(250));
+    const std::vector<int> h = heights(tap, 30, model);
+    const int pause_over = tick_of(Millis(250) + JetKey::pause_margin) + 1;
+    ASSERT_LT(pause_over, tick_of(JetKey::longest_pause));
+    for (int at = pause_over + 1; at < 30; ++at) EXPECT_EQ(h[at] - h[at - 1], -1) << "tick " << at;
 }
 
 TEST(ForgetPresses, DropsWhatPollingQueuedAndTheRepeatsOfAKeyStillHeld) {

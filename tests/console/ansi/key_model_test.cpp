@@ -232,6 +232,35 @@ TEST_F(LegacyKeys, AutoRepeatKeepsAPolledKeyDown) {
     EXPECT_FALSE(model.is_down('W', at(500 + hold + 1)));
 }
 
+TEST_F(LegacyKeys, OnceTheRateIsKnownAHeldKeyEndsWhenItsRepeatIsOverdue) {
+    // W held: its press, the 500 ms pause, then repeats 33 ms apart.
+    poll_in("w", 0);
+    int last = 500;
+    for (int ms = 500; ms <= 800; ms += 33) poll_in("w", last = ms);
+    EXPECT_EQ(model.repeat_delay(), Millis(500));
+    EXPECT_TRUE(model.is_down('W', at(last + 50)));
+    // Two repeats missed: let go, sooner than a press without a known rate.
+    EXPECT_FALSE(model.is_down('W', at(last + 67)));
+}
+
+// Where the held keys come from the X server, the presses only add what a
+// look could miss: a polled press once for each key it covers, the press
+// that ended a wait for the tests of its turn.
+TEST_F(LegacyKeys, WithHeldKeysKnownAPolledPressCountsAtOneLook) {
+    poll_in("w", 0);
+    EXPECT_TRUE(model.pressed('W', at(10)));
+    EXPECT_FALSE(model.pressed('W', at(20)));
+    poll_in("\x1a", 30);
+    EXPECT_TRUE(model.pressed(vk::control, at(31)));
+    EXPECT_TRUE(model.pressed('Z', at(31)));  // the chord's second test
+    EXPECT_FALSE(model.pressed('Z', at(32)));
+    EXPECT_FALSE(model.take_press(at(33)));  // acted on: no wait takes it
+    wait_for("d", 40, 40);
+    EXPECT_TRUE(model.pressed('D', at(41)));
+    EXPECT_TRUE(model.pressed('D', at(40 + hold)));
+    EXPECT_FALSE(model.pressed('D', at(41 + hold)));
+}
+
 TEST_F(LegacyKeys, PolledPressThatCountedIsNotTakenAgainByAWait) {
     poll_in("\x1a", 0);
     EXPECT_TRUE(model.is_down(vk::control, at(0)));

@@ -7,6 +7,9 @@ console functions did.
 - A probe program on the console terminal clears the screen, reads a typed
   line (UTF-16 from the console, UTF-8 to the program), hides the cursor and
   waits; at its end, and when Ctrl+C ends it (status 130), the cursor is back.
+- Level 8's frames, written as cells, reach the terminal in their rows: wine
+  gives each glyph one cell, the terminal two columns, and no row runs past
+  the terminal's edge.
 - The terminal's modes are as they were after each run.
 
 Usage: console_under_wine.py KINGFISHER_EXE PROBE_EXE [EMULATOR COMMAND...]"""
@@ -16,6 +19,7 @@ import re
 import shlex
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
 from tmux_terminal import TmuxTerminal  # noqa: E402
@@ -106,8 +110,45 @@ def check_probe(probe, emulator, interrupt):
         assert term.modes_restored(), "terminal modes differ after the probe"
 
 
+WALLS = "墙" * 20
+
+
+def frame_in_place(screen):
+    """Whether a flight frame after the first stands in its rows."""
+    rows = screen.splitlines()
+    return (len(rows) > 16 and rows[0].startswith("按W上升") and
+            re.fullmatch(r"累计里程:[1-9]\d*", rows[1].rstrip()) is not None and
+            rows[2].rstrip() == WALLS and rows[16].rstrip() == WALLS)
+
+
+def check_flight_rows(exe, emulator):
+    folder = tempfile.mkdtemp(prefix="kf-wine-")
+    with TmuxTerminal(launcher(folder, emulator + [exe]), cwd=folder, width=100) as term:
+        term.wait_for("初始存档码", timeout=60)
+        term.type("Ag000")
+        term.key("Enter")
+        term.wait_for("(0")
+        term.type("0")
+        term.key("Enter")
+        term.wait_for("已是最新版本")
+        term.type("2")
+        term.wait_for("第八关")
+        term.type("4")
+        term.wait_for("累计里程:0", timeout=20)
+        term.type("x")  # the flight starts; the player falls for some ticks
+        screens = []
+        deadline = time.monotonic() + 0.3
+        while time.monotonic() < deadline:
+            screens.append(term.screen())
+        assert any(frame_in_place(screen) for screen in screens), \
+            "no flight frame in its rows; the last shows:\n" + screens[-1]
+        term.key("C-c")
+        assert term.wait_exit(timeout=30) == 130
+
+
 def main(exe, probe, emulator):
     check_title(exe, emulator)
+    check_flight_rows(exe, emulator)
     check_probe(probe, emulator, interrupt=False)
     check_probe(probe, emulator, interrupt=True)
     print("console under wine: ok")

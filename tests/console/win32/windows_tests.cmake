@@ -43,5 +43,8 @@ if(Python3_Interpreter_FOUND)
                        ${CMAKE_CROSSCOMPILING_EMULATOR})
       set_tests_properties(win32.${name} PROPERTIES TIMEOUT 240)
     endwhile()
+    # The watcher holds keys as keyboard input, which every program of the
+    # wine prefix sees as held: nothing else runs meanwhile.
+    set_tests_properties(win32.console_watch PROPERTIES RUN_SERIAL TRUE)
   endif()
 endif()
