@@ -101,7 +101,8 @@ bool holds_a_page(const std::filesystem::path& folder) {
     return false;
 }
 
-// A page in none of the places the game looks; the viewer says so on it.
+// A page's text, or nothing when its file is in none of the places the game
+// looks (the viewer then says so on the page).
 std::optional<std::string> page_if_found(int n) {
     std::error_code error;
     if (!std::filesystem::exists(page_file(notice_folder(), n), error)) return std::nullopt;

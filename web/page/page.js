@@ -467,8 +467,7 @@
       takeKeyEvent: () => (keyEvents.length ? keyEvents.shift() : -1),
       keyEventCame,
       sleep,
-      // The widget's size in cells, columns in the high half: fewer than the
-      // game's largest frame only where that cannot fit at the smallest font.
+      // The widget's size in cells, columns in the high half.
       windowSize: () => widget.cols * 65536 + widget.rows,
       typedLine,
       setTyping,
@@ -592,14 +591,32 @@
   const main = document.querySelector('main');
 
   // The room the widget has: the window less the page's other parts.
+  // On a touch screen held sideways the on-screen keys stand beside the
+  // widget, which then keeps the window's height.
+  function placeTouchKeys() {
+    const page = document.documentElement;
+    main.classList.toggle('keys-beside', !touchKeys.hidden && page.clientWidth > page.clientHeight);
+  }
+
   function room() {
     const page = document.documentElement;
-    const shown = screenBox.getBoundingClientRect();
-    const others = main.getBoundingClientRect().height - shown.height;
     const style = getComputedStyle(main);
-    const sides = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+    const shown = screenBox.getBoundingClientRect();
+    // The column the widget stands in: the page's parts above and below it.
+    let top = Infinity;
+    let bottom = -Infinity;
+    for (const part of main.children) {
+      if (part === touchKeys && main.classList.contains('keys-beside')) continue;
+      const box = part.getBoundingClientRect();
+      if (box.height === 0) continue;
+      top = Math.min(top, box.top - parseFloat(getComputedStyle(part).marginTop));
+      bottom = Math.max(bottom, box.bottom + parseFloat(getComputedStyle(part).marginBottom));
+    }
+    const others = bottom - top - shown.height + parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+    let width = page.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    if (main.classList.contains('keys-beside')) width -= touchKeys.offsetWidth + parseFloat(style.columnGap);
     const border = screenBox.offsetWidth - screenBox.clientWidth;
-    return { width: page.clientWidth - sides - border, height: page.clientHeight - others - border };
+    return { width: width - border, height: page.clientHeight - others - border };
   }
 
   function screenFits(space) {
@@ -609,6 +626,7 @@
 
   function fitScreen() {
     if (!widget.element) return;  // not open yet
+    placeTouchKeys();
     if (widget.cols !== frame.cols || widget.rows !== frame.rows) widget.resize(frame.cols, frame.rows);
     const space = room();
     const cells = widget.element.querySelector('.xterm-screen').getBoundingClientRect();

@@ -15,6 +15,7 @@ import {
 import { CHAPTER1_PASSED, COMMANDS, DOOR_HINT, FRESH_CODE, LEVEL1_LINE, MENU, PROMPT, SAVED } from './texts.mjs';
 
 const LOGIN = '初始存档码';
+const SIZE_NOTICE = '窗口太小';
 const NETWORK_PROMPT = '(0否/1是)';
 const repository = join(siteFolder, '..', '..');
 
@@ -287,6 +288,7 @@ test('the game\'s largest frame fits the window without scrolling', async (t) =>
     return { ...window.kfWidgetSize(), scrolls: page.scrollWidth > page.clientWidth || page.scrollHeight > page.clientHeight };
   });
   assert.ok(!small.scrolls && small.fontSize === 5 && (small.cols < 120 || small.rows < 30), JSON.stringify(small));
+  await waitForText(page, SIZE_NOTICE);  // the game learns the widget's size
   await context.close();
 });
 
@@ -322,17 +324,33 @@ const middle = async (page, selector) => {
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 };
 
-test('on a phone: every control in reach, a code from the text field, two fingers make one diagonal step', async () => {
-  const { context, page } = await openGame(browser, site.address,
-    { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+// The page's controls that a finger cannot reach without scrolling, or that
+// something covers.
+const outOfReach = (page) => page.evaluate(() => [...document.querySelectorAll('#toolbar button, #toolbar input, #touch-keys button, #typed input, #typed button')]
+  .filter((control) => {
+    const box = control.getBoundingClientRect();
+    const hit = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+    return box.bottom > innerHeight || box.right > innerWidth || !(hit === control || control.contains(hit) || hit?.control === control);
+  }).map((control) => control.outerHTML));
+
+const phone = (width, height) => ({ viewport: { width, height }, hasTouch: true, isMobile: true });
+
+test('a phone held sideways: the keys beside the whole frame, all in reach', async () => {
+  const { context, page } = await openGame(browser, site.address, phone(844, 390));
   await waitForText(page, LOGIN);
-  const outOfReach = await page.evaluate(() => [...document.querySelectorAll('#toolbar button, #toolbar input, #touch-keys button, #typed input, #typed button')]
-    .filter((control) => {
-      const box = control.getBoundingClientRect();
-      const hit = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
-      return box.bottom > innerHeight || box.right > innerWidth || !(hit === control || control.contains(hit) || hit?.control === control);
-    }).map((control) => control.outerHTML));
-  assert.deepEqual(outOfReach, []);
+  assert.deepEqual(await outOfReach(page), []);
+  const shown = await page.evaluate(() => {
+    const page = document.documentElement;
+    return { ...window.kfWidgetSize(), scrolls: page.scrollWidth > page.clientWidth || page.scrollHeight > page.clientHeight };
+  });
+  assert.deepEqual([shown.cols, shown.rows, shown.scrolls], [120, 30, false], JSON.stringify(shown));
+  await context.close();
+});
+
+test('on a phone: every control in reach, a code from the text field, two fingers make one diagonal step', async () => {
+  const { context, page } = await openGame(browser, site.address, phone(390, 844));
+  await waitForText(page, LOGIN);
+  assert.deepEqual(await outOfReach(page), []);
 
   for (const text of [FRESH_CODE, '0']) {
     await page.locator('#typed-text').fill(text);

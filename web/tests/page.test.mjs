@@ -380,13 +380,14 @@ test('level 8: hidden for 3 s, the jet waits where it was, and flies on after a 
   assert.ok(after.length <= hidden.length + 1, `${after.length - hidden.length} frames drawn while hidden`);
   assert.ok(after.at(-1).mileage <= hidden.at(-1).mileage + 1, 'the jet flew on while the page was hidden');
   await page.evaluate(() => window.kfSetHidden(false));
-  // Shown again: the frame as it was, waiting for the player.
+  // Shown again: the flight as it was, waiting for the player.
   await page.waitForTimeout(500);
   const shown = await page.evaluate(() => window.kfFlight());
   assert.ok(!shown.ended, 'the flight ended while the player was away');
   assert.ok(shown.frames.length <= after.length + 1, `${shown.frames.length - after.length} frames without a key`);
   const waiting = shown.frames.at(-1);
-  assert.ok(waiting.mileage <= after.at(-1).mileage, 'the jet flew on before a key');
+  // The tick asleep when the page went away ends; its frame waits.
+  assert.ok(waiting.mileage <= after.at(-1).mileage + 1, 'the jet flew on before a key');
   await tap(page, 'x');
   flight = await nextFlight(page, shown.frames.length);
   assert.equal(flight.frames.at(-1).mileage, waiting.mileage + 1, 'the flight did not go on from where it waited');

@@ -42,6 +42,9 @@ EM_ASYNC_JS(int, js_fetch_to_file, (const char* address, const char* file), {
 EM_ASYNC_JS(void, js_sleep, (int milliseconds), {
     await Module.page.sleep(milliseconds);
 });
+EM_JS(int, js_window_size, (), {
+    return Module.page.windowSize();
+});
 EM_JS(void, js_set_typing, (int typing), {
     Module.page.setTyping(typing !== 0);
 });
@@ -63,6 +66,11 @@ void wait_for_key_event(int limit_ms) {
 
 void sleep_ms(int milliseconds) {
     js_sleep(milliseconds);
+}
+
+WindowCells window_size() {
+    const int packed = js_window_size();
+    return {packed >> 16, packed & 0xFFFF};
 }
 
 bool read_typed_line(std::string& line) {

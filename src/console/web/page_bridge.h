@@ -20,6 +20,13 @@ void wait_for_key_event(int limit_ms = -1);
 // Blocks the game, not the page; while the page is hidden the sleep goes on
 // until it shows again.
 void sleep_ms(int milliseconds);
+// The widget's size in cells (the page makes it smaller than the game's
+// largest frame only where that cannot fit the window at the smallest font).
+struct WindowCells {
+    int columns = 0;
+    int rows = 0;
+};
+WindowCells window_size();
 // One typed line (with echo and line editing in the widget); false when the
 // game is to end.
 bool read_typed_line(std::string& line);
