@@ -106,6 +106,7 @@ std::string usage_text() {
            "Environment:\n"
            "  KINGFISHER_CHORD_MS     ms a key waits for keys pressed with it (0-1000)\n"
            "  KINGFISHER_FULL_FRAMES  1: send every frame whole\n"
+           "  KINGFISHER_NO_X11_KEYS  1: read no held keys from the X server\n"
            "  KINGFISHER_SITE         website of the update feed; empty for none\n";
 }
 

@@ -32,7 +32,7 @@ def player_at(term):
 
 
 def frames_drawn(term):
-    """Frames written whole so far (the game runs with KF_FULL_FRAMES)."""
+    """Frames written whole so far (the game runs with KINGFISHER_FULL_FRAMES)."""
     return term.output().count(b"\x1b[2J")
 
 

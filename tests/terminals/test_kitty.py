@@ -15,7 +15,7 @@ need("kitty")
 from flows import (fly_with_w_held, frames_drawn, into_level1,  # noqa: E402
                    player_at)
 
-GAME_ENV = {"KF_FULL_FRAMES": "1"}
+GAME_ENV = {"KINGFISHER_FULL_FRAMES": "1"}
 
 
 def chord_cut_and_interrupt(x, binary):

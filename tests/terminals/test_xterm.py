@@ -13,7 +13,7 @@ need("xterm")
 
 from flows import NO_RELEASES_HINT, fly_with_w_held, into_level1, into_level8  # noqa: E402
 
-GAME_ENV = {"KF_FULL_FRAMES": "1"}
+GAME_ENV = {"KINGFISHER_FULL_FRAMES": "1"}
 
 # xterm's own colours: the sixteen of its palette, and its default
 # foreground and background (black on white).

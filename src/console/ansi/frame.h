@@ -21,20 +21,9 @@
 #include "console/ansi/notice_box.h"
 #include "console/ansi/palette.h"
 #include "console/ansi/screen_model.h"
+#include "console/ansi/sequences.h"
 
 namespace kf::posix {
-
-// The escape sequences a frame is made of, for every terminal of ours that
-// speaks them (the POSIX terminal, the page's widget).
-inline constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
-// Also forgets the lines that scrolled off the top, where the screen keeps
-// them (a widget's scrollback; the alternate screen keeps none).
-inline constexpr std::string_view erase_scrollback = "\x1b[3J";
-inline constexpr std::string_view begin_synchronized = "\x1b[?2026h";
-inline constexpr std::string_view end_synchronized = "\x1b[?2026l";
-constexpr std::string_view cursor_sequence(bool visible) {
-    return visible ? "\x1b[?25h" : "\x1b[?25l";
-}
 
 // Where the bytes of a frame go, each write whole: the terminal's output
 // file, the page's widget.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/ansi/sequences.h"
+
 namespace kf::posix {
 namespace {
 
@@ -158,7 +160,7 @@ std::string difference(const ScreenModel& shown, const ScreenModel& next,
                        const std::vector<std::string>& colours) {
     Writer writer(shown, colours);
     const bool hide = shown.cursor_visible();
-    if (hide) writer.raw("\x1b[?25l");  // the cursor does not run across the screen
+    if (hide) writer.raw(cursor_sequence(false));  // the cursor does not run across the screen
     const std::size_t blank_tail = blank_from(next);
     for (std::size_t index = 0; index < blank_tail; ++index) {
         const Row& before = shown.row(index);
@@ -176,7 +178,7 @@ std::string difference(const ScreenModel& shown, const ScreenModel& next,
     }
     writer.move_to(next.cursor_row(), next.cursor_column());
     writer.colour(next.attribute());
-    if (next.cursor_visible()) writer.raw("\x1b[?25h");
+    if (next.cursor_visible()) writer.raw(cursor_sequence(true));
     return writer.take();
 }
 

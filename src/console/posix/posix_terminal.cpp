@@ -15,6 +15,7 @@
 #include "console/ansi/key_model.h"
 #include "console/ansi/notice_box.h"
 #include "console/ansi/palette.h"
+#include "console/ansi/sequences.h"
 #include "console/platform.h"
 #include "console/posix/input_reader.h"
 #include "console/posix/keyboard_protocol.h"
@@ -84,8 +85,10 @@ class PosixTerminal : public Terminal {
             // The console's colours on a screen cleared in them; on the way
             // out CAN ends a sequence a signal cut short, then the
             // terminal's own colours and the cursor.
-            const std::string console_start = std::string(console_colours) + "\x1b[H\x1b[2J";
-            modes::push(modes::Change::of_bytes(console_start, "\x18\x1b[0m\x1b[?25h"));
+            const std::string console_start =
+                std::string(console_colours) + std::string(clear_screen);
+            const std::string way_out = "\x18\x1b[0m" + std::string(cursor_sequence(true));
+            modes::push(modes::Change::of_bytes(console_start, way_out));
             frame_.mark_writes(modes::frame_in_marks());
         }
         if (have_modes_ && tty_out_) {

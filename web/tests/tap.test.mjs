@@ -1,0 +1,48 @@
+// The page reports key releases: a Ctrl+Z tapped so quickly that its press
+// and release both come between two looks of the story printer still cuts
+// the story.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { logIn, launchBrowser, openGame, serveSite, tap, trace, waitForText } from './harness.mjs';
+
+const MENU = '已是最新版本';
+const LEVEL1_LINE = '第一关:初探矩阵(冒险中)';
+const INTRO_START = '你重重摔落';
+const INTRO_END = '殊不知';
+const DOOR_HINT = '尝试着使用W,A,S,D控制角色进入大门吧!';
+
+let site;
+let browser;
+before(async () => {
+  site = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+test('a Ctrl+Z tapped between two looks of the story printer cuts the story', async () => {
+  const { context, page } = await openGame(browser, site.address);
+  await logIn(page, 'A0000', '0');
+  await waitForText(page, MENU);
+  await tap(page, '1');
+  await waitForText(page, LEVEL1_LINE);
+  await tap(page, '4');
+  await waitForText(page, INTRO_START, 10000);
+  // All four key events in one go: the printer looks every 30 ms.
+  await page.evaluate(() => {
+    const send = (type, key, code, ctrlKey) =>
+      document.activeElement.dispatchEvent(new KeyboardEvent(type, { key, code, ctrlKey, bubbles: true }));
+    send('keydown', 'Control', 'ControlLeft', true);
+    send('keydown', 'z', 'KeyZ', true);
+    send('keyup', 'z', 'KeyZ', true);
+    send('keyup', 'Control', 'ControlLeft', false);
+  });
+  // The cut story's prompt may take the same press: the level begins.
+  await waitForText(page, DOOR_HINT, 5000);
+  const written = (await trace(page)).map((entry) => entry.text).join('');
+  assert.ok(!written.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '').includes(INTRO_END), 'the story ran to its end');
+  await context.close();
+});
