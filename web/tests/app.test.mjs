@@ -4,13 +4,12 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { gameGlyphs } from '../build/glyphs.mjs';
 import {
-  chord, frames, launchBrowser, logIn, openGame, player, screen, serveSite, siteFolder, tap, trace, typeLine,
-  waitForPlayer, waitForText,
+  chord, frames, logIn, openGame, player, screen, servedGame, siteFolder, tap, trace, typeLine, waitForPlayer, waitForText,
 } from './harness.mjs';
 import { CHAPTER1_PASSED, COMMANDS, DOOR_HINT, FRESH_CODE, LEVEL1_LINE, MENU, PROMPT, SAVED } from './texts.mjs';
 
@@ -19,16 +18,7 @@ const SIZE_NOTICE = '窗口太小';
 const NETWORK_PROMPT = '(0否/1是)';
 const repository = join(siteFolder, '..', '..');
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const game = servedGame();
 
 const frameCount = async (page) => frames(await trace(page)).length;
 const storedLine = (page) => page.evaluate(() => {
@@ -47,7 +37,7 @@ async function saveInMenu(page, code) {
 }
 
 test('a selection is copied with Ctrl+C and the game sees no key', async () => {
-  const { context, page } = await openGame(browser, site.address, clipboard);
+  const { context, page } = await openGame(game.browser, game.site.address, clipboard);
   await logIn(page, FRESH_CODE, '0');
   await waitForText(page, MENU);
   // Drag over the first two rows of the screen.
@@ -86,7 +76,7 @@ test('a selection is copied with Ctrl+C and the game sees no key', async () => {
 });
 
 test('leaving the page asks first while progress is not saved', async () => {
-  const { context, page } = await openGame(browser, site.address);
+  const { context, page } = await openGame(game.browser, game.site.address);
   await logIn(page, FRESH_CODE, '0');
   await waitForText(page, MENU);
   // The page's answer to the browser's question before it leaves.
@@ -110,7 +100,7 @@ test('leaving the page asks first while progress is not saved', async () => {
 });
 
 test('the announcements speak of the page, not of the command line', async () => {
-  const { context, page } = await openGame(browser, site.address);
+  const { context, page } = await openGame(game.browser, game.site.address);
   await logIn(page, FRESH_CODE, '0');
   await waitForText(page, MENU);
   await chord(page, 'z');
@@ -120,7 +110,7 @@ test('the announcements speak of the page, not of the command line', async () =>
 });
 
 test('pasting at the login, and the buttons that copy and type the save code', async () => {
-  const { context, page } = await openGame(browser, site.address, clipboard);
+  const { context, page } = await openGame(game.browser, game.site.address, clipboard);
   await waitForText(page, LOGIN);
   // Backspace takes back the columns a character took: two for one outside
   // the basic plane as for other wide ones, one for a narrow one.
@@ -152,15 +142,15 @@ test('pasting at the login, and the buttons that copy and type the save code', a
 });
 
 test('two pages of one profile: the second offers to play, takes the game, and the first saves no more', async () => {
-  const context = await browser.newContext();
+  const context = await game.browser.newContext();
   const first = await context.newPage();
-  await first.goto(site.address + '?trace');
+  await first.goto(game.site.address + '?trace');
   await logIn(first, CHAPTER1_PASSED, '0');
   await waitForText(first, MENU);
   await saveInMenu(first, CHAPTER1_PASSED);
 
   const second = await context.newPage();
-  await second.goto(site.address + '?trace');
+  await second.goto(game.site.address + '?trace');
   await second.waitForSelector('#elsewhere:not([hidden])');
   assert.ok(!(await screen(second)).includes(LOGIN), 'the second page started a game beside the first');
 
@@ -181,9 +171,9 @@ test('two pages of one profile: the second offers to play, takes the game, and t
 });
 
 test('a page that does not answer loses the game to the newer one, and stops when it wakes', async () => {
-  const context = await browser.newContext();
+  const context = await game.browser.newContext();
   const first = await context.newPage();
-  await first.goto(site.address + '?trace');
+  await first.goto(game.site.address + '?trace');
   await logIn(first, CHAPTER1_PASSED, '0');
   await waitForText(first, MENU);
   await saveInMenu(first, CHAPTER1_PASSED);
@@ -192,7 +182,7 @@ test('a page that does not answer loses the game to the newer one, and stops whe
   await firstSession.send('Page.setWebLifecycleState', { state: 'frozen' });
 
   const second = await context.newPage();
-  await second.goto(site.address + '?trace');
+  await second.goto(game.site.address + '?trace');
   await second.click('#play-here');
   await logIn(second, FRESH_CODE, '0');
   await waitForText(second, MENU);
@@ -208,7 +198,7 @@ test('a page that does not answer loses the game to the newer one, and stops whe
 });
 
 test('opened from a file, the page reaches the login', async () => {
-  const context = await browser.newContext();
+  const context = await game.browser.newContext();
   const page = await context.newPage();
   await page.goto(pathToFileURL(join(siteFolder, 'index.html')).href + '?trace');
   await waitForText(page, LOGIN, 20000);
@@ -216,10 +206,10 @@ test('opened from a file, the page reaches the login', async () => {
 });
 
 test('a program file that does not load is named, with what to do', async () => {
-  const context = await browser.newContext();
+  const context = await game.browser.newContext();
   const page = await context.newPage();
   await page.route(/kingfisher\.[0-9a-f]+\.js$/, (route) => route.abort());
-  await page.goto(site.address);
+  await page.goto(game.site.address);
   await page.waitForFunction(() => /kingfisher\.[0-9a-f]+\.js 没能载入/.test(document.getElementById('loading').textContent));
   await context.close();
 });
@@ -230,14 +220,14 @@ const untilLogin = async (page, from) => {
 };
 
 test('after one visit the page installs and plays offline; bytes and time to the login', async (t) => {
-  const context = await browser.newContext();
+  const context = await game.browser.newContext();
   const page = await context.newPage();
-  const bytesBefore = site.served.bytes;
+  const bytesBefore = game.site.served.bytes;
   let from = performance.now();
-  await page.goto(site.address + '?trace');
+  await page.goto(game.site.address + '?trace');
   const cold = await untilLogin(page, from);
   await page.evaluate(() => navigator.serviceWorker.ready);
-  const firstVisit = site.served.bytes - bytesBefore;
+  const firstVisit = game.site.served.bytes - bytesBefore;
   const session = await context.newCDPSession(page);
   // The test's browser profile is a private one, which never installs.
   const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
@@ -260,7 +250,7 @@ test('after one visit the page installs and plays offline; bytes and time to the
 test('the game\'s largest frame fits the window without scrolling', async (t) => {
   const sizes = [];
   for (const [width, height] of [[800, 500], [1920, 1080]]) {
-    const { context, page } = await openGame(browser, site.address, { viewport: { width, height } });
+    const { context, page } = await openGame(game.browser, game.site.address, { viewport: { width, height } });
     await waitForText(page, LOGIN);
     const shown = await page.evaluate(() => {
       const cells = document.querySelector('.xterm-screen').getBoundingClientRect();
@@ -280,7 +270,7 @@ test('the game\'s largest frame fits the window without scrolling', async (t) =>
   t.diagnostic(`font sizes ${sizes.join(', ')}`);
 
   // Too small for the frame at the smallest font: fewer cells, no scrolling.
-  const { context, page } = await openGame(browser, site.address, { viewport: { width: 320, height: 200 } });
+  const { context, page } = await openGame(game.browser, game.site.address, { viewport: { width: 320, height: 200 } });
   await page.waitForFunction(() => document.querySelector('.xterm-screen'));
   await page.waitForTimeout(300);
   const small = await page.evaluate(() => {
@@ -293,7 +283,7 @@ test('the game\'s largest frame fits the window without scrolling', async (t) =>
 });
 
 test('the page\'s font is loaded and holds every glyph of the game\'s texts', async () => {
-  const { context, page } = await openGame(browser, site.address);
+  const { context, page } = await openGame(game.browser, game.site.address);
   await waitForText(page, LOGIN);
   const font = await page.evaluate(async () => {
     await document.fonts.ready;
@@ -336,7 +326,7 @@ const outOfReach = (page) => page.evaluate(() => [...document.querySelectorAll('
 const phone = (width, height) => ({ viewport: { width, height }, hasTouch: true, isMobile: true });
 
 test('a phone held sideways: the keys beside the whole frame, all in reach', async () => {
-  const { context, page } = await openGame(browser, site.address, phone(844, 390));
+  const { context, page } = await openGame(game.browser, game.site.address, phone(844, 390));
   await waitForText(page, LOGIN);
   assert.deepEqual(await outOfReach(page), []);
   const shown = await page.evaluate(() => {
@@ -348,7 +338,7 @@ test('a phone held sideways: the keys beside the whole frame, all in reach', asy
 });
 
 test('on a phone: every control in reach, a code from the text field, two fingers make one diagonal step', async () => {
-  const { context, page } = await openGame(browser, site.address, phone(390, 844));
+  const { context, page } = await openGame(game.browser, game.site.address, phone(390, 844));
   await waitForText(page, LOGIN);
   assert.deepEqual(await outOfReach(page), []);
 

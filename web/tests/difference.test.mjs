@@ -1,34 +1,20 @@
 // Frames reach the page's widget as the cells that changed since the frame
 // before; the widget then shows exactly what whole frames make it show.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  chord, launchBrowser, logIn, openGame, player, screen, serveSite, tap, trace, waitForPlayer,
-  waitForText,
+  chord, logIn, openGame, player, screen, servedGame, tap, trace, waitForPlayer, waitForText,
 } from './harness.mjs';
+import { DOOR_HINT, INTRO_START, LEVEL1_LINE, MENU } from './texts.mjs';
 
-const MENU = '已是最新版本';
-const LEVEL1_LINE = '第一关:初探矩阵(冒险中)';
-const INTRO_START = '你重重摔落';
-const DOOR_HINT = '尝试着使用W,A,S,D控制角色进入大门吧!';
-
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const game = servedGame();
 
 // The page as a player opens it: frames go out as differences.
 async function openWithDifferences() {
-  const context = await browser.newContext({ viewport: { width: 1300, height: 900 } });
+  const context = await game.browser.newContext({ viewport: { width: 1300, height: 900 } });
   const page = await context.newPage();
-  await page.goto(site.address + '?trace');
+  await page.goto(game.site.address + '?trace');
   return { context, page };
 }
 
@@ -49,7 +35,7 @@ async function toLevel1(page) {
 }
 
 test('a turn sent as the cells that changed leaves the screen a whole frame leaves', async (t) => {
-  const whole = await openGame(browser, site.address);
+  const whole = await openGame(game.browser, game.site.address);
   const changed = await openWithDifferences();
   for (const { page } of [whole, changed]) await toLevel1(page);
   assert.equal(await screen(changed.page), await screen(whole.page));

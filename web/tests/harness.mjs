@@ -5,6 +5,7 @@ import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -128,3 +129,18 @@ export async function waitForPlayer(page, where) {
 
 export const trace = (page) => page.evaluate(() => window.kfTrace.slice());
 export const frames = (entries) => entries.filter((entry) => entry.text.includes('\x1b[2J'));
+
+// The site served and one browser started for the tests of a file, closed
+// after them: `game.site` and `game.browser` once the tests run.
+export function servedGame() {
+  const game = {};
+  before(async () => {
+    game.site = await serveSite();
+    game.browser = await launchBrowser();
+  });
+  after(async () => {
+    await game.browser?.close();
+    game.site?.close();
+  });
+  return game;
+}

@@ -1,12 +1,11 @@
 // The game in a real browser: headless chromium plays it with real key-down
-// and key-up events, stores the save file in the browser, fetches the feed
+// and key-up events, stores the save file in the game.browser, fetches the feed
 // and shows the end of the game in the page.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  chord, frames, launchBrowser, logIn, openGame, player, screen, serveSite, tap, trace, typeLine,
-  waitForPlayer, waitForText,
+  chord, frames, logIn, openGame, player, screen, servedGame, tap, trace, typeLine, waitForPlayer, waitForText,
 } from './harness.mjs';
 import {
   FRESH_CODE, MENU, UPDATE, LEVEL1_LINE, TITLE_WAIT, INTRO_START, PROMPT, DOOR_HINT, SAVED, SETTINGS,
@@ -14,16 +13,7 @@ import {
   CRASH_TEXT, EXIT_TEXT, BACK_PROMPT,
 } from './texts.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const game = servedGame();
 
 const visible = (text) => text.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '');
 // Typewriter steps: one for an ASCII character (the line break of a blank
@@ -39,7 +29,7 @@ async function saveLine(page) {
 }
 
 test('the title line in the game colours, Chinese glyphs two columns wide', async () => {
-  const { context, page } = await openGame(browser, site.address);
+  const { context, page } = await openGame(game.browser, game.site.address);
   await waitForText(page, '初始存档码');
   const cells = (await page.evaluate(() => window.kfCells(0))).filter((cell) => cell.chars);
   // Windows attributes 0xE, 0x7, 0x4, 0x6, 0x2, 0x1, 0x5 as ANSI colours:
@@ -51,7 +41,7 @@ test('the title line in the game colours, Chinese glyphs two columns wide', asyn
 });
 
 test('level 1: held keys, the pace of the story and the title wait, a save that survives a reload', async (t) => {
-  const { context, page } = await openGame(browser, site.address);
+  const { context, page } = await openGame(game.browser, game.site.address);
   await waitForText(page, '初始存档码');
   assert.ok(!(await saveLine(page)).text.includes(FRESH_CODE), 'a fresh profile already has a save');
   await logIn(page, FRESH_CODE, '0');
@@ -155,8 +145,8 @@ test('the feed, fetched by the browser', async (t) => {
   ];
   for (const { name, offline, feed, shows } of cases) {
     await t.test(name, async () => {
-      site.feed.text = feed;
-      const { context, page } = await openGame(browser, site.address);
+      game.site.feed.text = feed;
+      const { context, page } = await openGame(game.browser, game.site.address);
       await waitForText(page, '初始存档码');
       await context.setOffline(offline);
       await logIn(page, FRESH_CODE, '1');
@@ -164,11 +154,11 @@ test('the feed, fetched by the browser', async (t) => {
       await context.close();
     });
   }
-  site.feed.text = null;
+  game.site.feed.text = null;
 });
 
 test('the settings console\'s notice is a dialog that any key closes, and that key is no press for the game', async () => {
-  const { context, page } = await openGame(browser, site.address);
+  const { context, page } = await openGame(game.browser, game.site.address);
   await logIn(page, FRESH_CODE, '0');
   await waitForText(page, MENU);
   await chord(page, 'e');
@@ -188,12 +178,12 @@ test('the settings console\'s notice is a dialog that any key closes, and that k
 });
 
 test('G opens the site in a new tab', async () => {
-  const { context, page } = await openGame(browser, site.address);
+  const { context, page } = await openGame(game.browser, game.site.address);
   await logIn(page, FRESH_CODE, '0');
   await waitForText(page, MENU);
   const [opened] = await Promise.all([context.waitForEvent('page'), tap(page, 'g')]);
   await opened.waitForLoadState('domcontentloaded');
-  assert.ok(site.asked.includes('/jvq/down.html'), 'the new tab never asked for the download page');
+  assert.ok(game.site.asked.includes('/jvq/down.html'), 'the new tab never asked for the download page');
   assert.equal(context.pages().length, 2);
   await waitForText(page, MENU);  // the game goes on in its own tab
   await context.close();
@@ -213,7 +203,7 @@ test('the end of the game shows a closing line in the page', async (t) => {
   ];
   for (const { name, code, status, shows, end } of cases) {
     await t.test(name, async () => {
-      const { context, page } = await openGame(browser, site.address);
+      const { context, page } = await openGame(game.browser, game.site.address);
       await logIn(page, code, '0').catch(() => {});  // a bad code ends before the second prompt
       await waitForText(page, shows);
       await end(page);
@@ -293,7 +283,7 @@ const median = (values) => {
 };
 
 test('level 8: the jet flies one column every 50 ms in the page', async (t) => {
-  const { context, page } = await openGame(browser, site.address);
+  const { context, page } = await openGame(game.browser, game.site.address);
   let flight = await openLevel8(page, '/test2-8-1');
   assert.deepEqual(flight.frames.map((frame) => [frame.mileage, frame.row]), [[148, 6]]);
   await tap(page, 'x');  // the first frame's key wait; W is up for the first move
@@ -330,7 +320,7 @@ test('level 8: the jet flies one column every 50 ms in the page', async (t) => {
 });
 
 test('level 8: a W held through the flight does not pass the end screen', async () => {
-  const { context, page } = await openGame(browser, site.address);
+  const { context, page } = await openGame(game.browser, game.site.address);
   await openLevel8(page, null);
   await page.keyboard.down('w');  // ends the first frame's wait and lifts from then on
   const flight = await page.waitForFunction(() => window.kfFlight().ended && window.kfFlight(), null,
@@ -367,7 +357,7 @@ async function emulateVisibility(page) {
 }
 
 test('level 8: hidden for 3 s, the jet waits where it was, and flies on after a key', async () => {
-  const { context, page } = await openGame(browser, site.address);
+  const { context, page } = await openGame(game.browser, game.site.address);
   let flight = await openLevel8(page, null);
   await emulateVisibility(page);
   await tap(page, 'x');  // the first frame's key wait

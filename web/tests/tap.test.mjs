@@ -2,29 +2,17 @@
 // and release both come between two looks of the story printer still cuts
 // the story.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { logIn, launchBrowser, openGame, serveSite, tap, trace, waitForText } from './harness.mjs';
+import { logIn, openGame, servedGame, tap, trace, waitForText } from './harness.mjs';
+import { DOOR_HINT, INTRO_START, LEVEL1_LINE, MENU } from './texts.mjs';
 
-const MENU = '已是最新版本';
-const LEVEL1_LINE = '第一关:初探矩阵(冒险中)';
-const INTRO_START = '你重重摔落';
 const INTRO_END = '殊不知';
-const DOOR_HINT = '尝试着使用W,A,S,D控制角色进入大门吧!';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const game = servedGame();
 
 test('a Ctrl+Z tapped between two looks of the story printer cuts the story', async () => {
-  const { context, page } = await openGame(browser, site.address);
+  const { context, page } = await openGame(game.browser, game.site.address);
   await logIn(page, 'A0000', '0');
   await waitForText(page, MENU);
   await tap(page, '1');
