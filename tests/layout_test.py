@@ -8,7 +8,9 @@ layer above it nor a peer of its own layer (no chapter reaches into another).
 Inside console, the seam's own files (console/*.h, *.cpp) include only each
 other; ansi and every backend (posix, win32, web, host) include the seam;
 posix and web also include ansi; no backend includes another, and ansi
-includes no backend. The one crossing: host/win32.cpp reads the Windows API
+includes no backend. keys/, the one keyboard model and pump, sits between
+the seam and the backends: it includes only the seam's own headers, and
+only the backends (posix, win32, web) include it. The one crossing: host/win32.cpp reads the Windows API
 through win32's wrapper of it, the only place that header is named.
 
 Usage: layout_test.py SRC_DIR; prints every arrow that breaks a rule and
@@ -63,11 +65,27 @@ def console_fault(source, target):
     return f"console/{part or '*'} may not include console/{wanted or '*'}"
 
 
+BACKENDS = {"posix", "win32", "web"}
+
+
+def keys_fault(source, target):
+    here, there = source.split("/")[0], target.split("/")[0]
+    if here == "keys":
+        if there == "keys" or (there == "console" and console_part(target) == ""):
+            return None
+        return f"keys/ may include only itself and the seam, not {target}"
+    if here == "console" and console_part(source) in BACKENDS:
+        return None
+    return f"{source.split('/')[0]}/ may not include keys/ (only the backends do)"
+
+
 def fault(source, target):
     """Why the arrow source -> target (paths below src/) breaks the layout, or None."""
     if "/" not in target:
         return None  # a header the build generates
     here, there = source.split("/")[0], target.split("/")[0]
+    if here == "keys" or there == "keys":
+        return keys_fault(source, target)
     if here not in LAYERS:
         return f"{here}/ is no known layer"
     if there not in LAYERS:

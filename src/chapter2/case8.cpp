@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "chapter2/chapter2.h"
-#include "chapter2/jet_key.h"
 #include "level/kit.h"
 #include "shell/state.h"
 #include "ui/ops.h"
@@ -170,10 +169,11 @@ constexpr std::string_view exit_text =
 constexpr std::string_view closing = "按任意键返回首页";
 constexpr std::string_view finale = "恭喜通关v1.1.1的全部内容!\n更多内容敬请期待!";
 
-// Under the first frame's pipe on a terminal that cannot tell when W is let
-// go, where the flight has to guess how long it is held.
-constexpr std::string_view no_releases_hint =
-    "这个终端报告不了松开的按键,支持kitty键盘协议的终端、Windows控制台和网页版都可以";
+// Under the first frame's pipe where the terminal sends only the characters
+// typed: there each W typed lifts for one tick, so that tapping flaps, and a
+// W held climbs once the keyboard repeats it.
+constexpr std::string_view characters_hint =
+    "这个终端分不出按住和松开:每按一下W就喷一下气,快速连按W才能一直往上飞";
 
 constexpr Millis tick{50};
 constexpr int start_row = 6;
@@ -289,7 +289,7 @@ void draw_heading(Terminal& console, const Flight& flight) {
 // such key. True when it waited.
 bool waits_for_player(Terminal& console, bool first_frame) {
     if (first_frame) {
-        if (!console.reports_releases()) say(console, 0x8, no_releases_hint);
+        if (!console.keys_exact()) say(console, 0x8, characters_hint);
         pause(console);
     } else if (console.was_away()) {
         console.forget_presses();
@@ -313,7 +313,6 @@ Clock::time_point next_deadline(Clock::time_point deadline, Clock::time_point no
 // tick's deadline, so a slow frame does not slow the pipe.
 Result fly(Terminal& console) {
     Flight flight;
-    JetKey jet(console.reports_releases());
     Clock::time_point deadline{};
     for (bool first_frame = true;; first_frame = false) {
         draw_heading(console, flight);
@@ -324,7 +323,7 @@ Result fly(Terminal& console) {
         if (waits_for_player(console, first_frame)) deadline = console.now();
         if (const Result result = cell_test(flight); result != Result::flying) return result;
         if (exit(console)) return Result::left;
-        const bool lift = jet.lifts(held(console, 'W'), console.now(), console.key_repeat_delay());
+        const bool lift = held(console, 'W');
         flight.player.row += lift ? rise_step : fall_step;
         flight.player.column += 1;
         deadline = next_deadline(deadline, console.now());

@@ -61,12 +61,10 @@ class Terminal {
     // releases are known, the auto-repeats of a key held now are no new
     // presses either, until it is let go.
     virtual void forget_presses() = 0;
-    // Whether a held key is known exactly, to its release; false where it is
-    // known only from the presses and auto-repeats the terminal sends.
-    virtual bool reports_releases() = 0;
-    // Where releases are not reported: the pause before a held key's first
-    // auto-repeat, once the terminal's repeats have shown it.
-    virtual std::optional<Millis> key_repeat_delay() { return std::nullopt; }
+    // Whether the key tests are exact at this moment: the terminal tells each
+    // key's release (or a keyboard state tells the keys held); false where
+    // it sends only the characters typed.
+    virtual bool keys_exact() = 0;
 
     // Time. sleep_until is how paced output keeps to its deadlines.
     virtual Clock::time_point now() = 0;

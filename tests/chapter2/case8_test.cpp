@@ -215,7 +215,7 @@ TEST_F(Level8, FallsOneRowATickWithTheFlameBehindThePlayer) {
 // frame's pipe, in one line; the frame's own rows are those of any terminal.
 TEST_F(Level8, FirstFrameSaysUnderThePipeWhenTheTerminalReportsNoReleases) {
     const std::string hint =
-        "这个终端报告不了松开的按键,支持kitty键盘协议的终端、Windows控制台和网页版都可以";
+        "这个终端分不出按住和松开:每按一下W就喷一下气,快速连按W才能一直往上飞";
     const int under_pipe = view_top + 15;
     fly("");
     const std::vector<Frame> exact = frames();

@@ -9,7 +9,7 @@
 #include "chapter1/chapter1.h"
 #include "support/chapter1_fixture.h"
 #include "ui/ops.h"
-#include "console/press_queue.h"
+#include "keys/press_queue.h"
 
 namespace kf {
 namespace {
@@ -30,7 +30,7 @@ struct Together {
     std::vector<Press> presses;
     int turns;                  // waits of the level that ended
     std::optional<Pos> player;  // where the player stands at the end; none: the level was left
-    Millis window = chord_window;
+    Millis window = keys::chord_window;
 };
 
 void PrintTo(const Together& row, std::ostream* os) {
@@ -84,9 +84,9 @@ TEST(ChordWindowCost, AKeyWaitLastsTheWindowOrUntilARelease) {
         Millis window;
         Millis lasts;
     } cases[] = {
-        {pressed("D"), chord_window, chord_window},
-        {pressed_then("D", Millis(10), ""), chord_window, Millis(10)},
-        {pressed(""), chord_window, Millis(0)},  // a key the game does not test, tapped
+        {pressed("D"), keys::chord_window, keys::chord_window},
+        {pressed_then("D", Millis(10), ""), keys::chord_window, Millis(10)},
+        {pressed(""), keys::chord_window, Millis(0)},  // a key the game does not test, tapped
         {pressed("D"), Millis(0), Millis(0)},
     };
     for (const auto& c : cases) {
@@ -104,12 +104,12 @@ TEST(ChordWindowSetting, WholeMillisecondsUpToASecondElseTheDefault) {
         const char* setting;
         Millis window;
     } cases[] = {
-        {nullptr, chord_window}, {"", chord_window},     {"0", Millis(0)},
-        {"25", Millis(25)},      {"1000", Millis(1000)}, {"1001", chord_window},
-        {"-1", chord_window},    {"30ms", chord_window}, {" 30", chord_window},
+        {nullptr, keys::chord_window}, {"", keys::chord_window},     {"0", Millis(0)},
+        {"25", Millis(25)},      {"1000", Millis(1000)}, {"1001", keys::chord_window},
+        {"-1", keys::chord_window},    {"30ms", keys::chord_window}, {" 30", keys::chord_window},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(chord_window_from(c.setting), c.window) << (c.setting ? c.setting : "unset");
+        EXPECT_EQ(keys::chord_window_from(c.setting), c.window) << (c.setting ? c.setting : "unset");
     }
 }
 

@@ -1,4 +1,4 @@
-// The terminal's input bytes through the parser and the key model. The same
+// The terminal's input bytes through the parser and the keyboard model. The same
 // bytes read in two pieces, cut anywhere, give the same events as read whole
 // (a sequence cut off waits for its rest).
 #include <cstddef>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/posix/input_reader.h"
-#include "console/ansi/key_model.h"
 #include "fuzz_check.h"
+#include "keys/keyboard.h"
 
 namespace kf::posix {
 namespace {
@@ -46,21 +46,29 @@ std::vector<InputEvent> parsed_in_two(const std::string& bytes, std::size_t cut)
     return events;
 }
 
-// Plays the events into a key model as a game would: fed, waited for and
-// polled, at times a few milliseconds apart.
-void play(const std::vector<InputEvent>& events, bool exact, const std::string& bytes) {
-    KeyModel model(exact);
+// Plays the events into a keyboard model as a game would: fed, waited for,
+// polled and sampled, at times a few milliseconds apart. Whatever comes, no
+// more presses wait than the model keeps.
+void play(const std::vector<InputEvent>& events, keys::Reports reports, const std::string& bytes) {
+    keys::Keyboard keyboard(reports);
     Clock::time_point now{};
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (events[i].kind != InputKind::key) continue;
         const auto choice = static_cast<unsigned char>(bytes[i % bytes.size()]);
-        model.feed(events[i].key, now, (choice & 1) != 0);
+        keyboard.feed(events[i].key, now);
         now += Millis(choice % 64);
-        if (choice & 2) model.take_press(now);
-        model.is_down(choice, now);
-        model.is_down(vk::control, now);
+        if (choice & 1) keyboard.end_turn();
+        if (choice & 2) keyboard.take_turn();
+        if (choice & 4) {
+            std::optional<keys::KeySet> down;
+            if (choice & 8) down = keys::KeySet(choice);
+            keyboard.arrived({}, {keys::Sampled::Kind::whole, down}, now);
+        }
+        keyboard.is_down(choice);
+        keyboard.is_down(vk::control);
+        FUZZ_CHECK(keyboard.queued() <= keys::PressQueue::most_presses);
     }
-    while (model.take_press(now)) now += Millis(1);
+    while (keyboard.take_turn()) now += Millis(1);
 }
 
 }  // namespace
@@ -76,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(same(parsed_in_two(bytes, cut), whole));
     }
     if (!bytes.empty()) {
-        play(whole, false, bytes);
-        play(whole, true, bytes);
+        play(whole, keys::Reports::characters, bytes);
+        play(whole, keys::Reports::releases, bytes);
     }
     return 0;
 }

@@ -15,7 +15,7 @@ class NullTerminal : public Terminal {
     void wait_key() override { throw GameEnd{0}; }
     bool key_down(int) override { return false; }
     void forget_presses() override {}
-    bool reports_releases() override { return true; }
+    bool keys_exact() override { return true; }
     Clock::time_point now() override { return now_; }
     void sleep_until(Clock::time_point deadline) override {
         if (deadline > now_) now_ = deadline;

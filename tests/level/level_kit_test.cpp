@@ -202,11 +202,13 @@ TEST_F(TurnPieces, CtrlZTappedDuringTheLevelTitleCutsTheIntroStory) {
     cs[1] = 1;
     c[2] = 0;
     term.press("", {{Millis(1000), test::Keys::of("^Z")}, {Millis(1005), test::Keys{}}});
+    term.press("X");
     pause(term);
     level_title(term, "name", {"easy", "normal", "hard"});
     intro_story(term, 2, "intro", IntroPrompt::none);
     EXPECT_TRUE(term.shows("i"));
     EXPECT_FALSE(term.shows("in")) << "one step, then the tap of the title's sleep cut it";
+    EXPECT_EQ(term.presses_left(), 0U) << "the wait after the story waited for a key of its own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, IntroStory,

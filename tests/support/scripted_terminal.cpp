@@ -112,18 +112,38 @@ void ScriptedTerminal::clear() {
     runs_at_clear_ = runs_.size();
 }
 
+void ScriptedTerminal::set_chord_window(Millis window) {
+    keyboard_ = keys::Keyboard(releases_ ? keys::Reports::releases : keys::Reports::characters,
+                               window);
+}
+
+void ScriptedTerminal::without_releases() {
+    releases_ = false;
+    keyboard_ = keys::Keyboard(keys::Reports::characters);
+}
+
 void ScriptedTerminal::wait_key() {
-    keys_.end_turn();
-    apply_due_changes();
-    while (!keys_.take_turn()) next_key_down();
-    while (const auto closes = keys_.chord_open_until(now_)) {
-        if (!changes_.empty() && changes_.front().first < *closes) {
-            now_ = std::max(now_, changes_.front().first);
-            apply_due_changes();
-        } else {
-            now_ = *closes;
-        }
+    pump_.wait_key();
+}
+
+// Without a time: the script's next key-down, at once or at the change that
+// brings it. With one: the changes due by then, a wait's stopping at the
+// first that brings events.
+bool ScriptedTerminal::read(std::optional<Clock::time_point> until, keys::Waiting why,
+                            std::vector<keys::Stamped>& keys) {
+    if (!until) {
+        next_key_down();
+    } else if (why == keys::Waiting::for_keys && !changes_.empty() &&
+               changes_.front().first < *until) {
+        now_ = std::max(now_, changes_.front().first);
+        apply_due_changes();
+    } else {
+        now_ = std::max(now_, *until);
+        apply_due_changes();
     }
+    keys.insert(keys.end(), arrived_.begin(), arrived_.end());
+    arrived_.clear();
+    return true;
 }
 
 // Time goes on to the script's next change of the held set, when a key goes
@@ -161,8 +181,12 @@ void ScriptedTerminal::start_next_press() {
     for (int code = 0; code < 256; ++code) {
         if (code == vk::control || !next.held.has(code)) continue;
         ends_wait = true;
-        // A key held on from before goes down again (an auto-repeat).
-        if (before.has(code)) feed(KeyAction::press, code, next.held.has(vk::control), now_);
+        // A key held on from before is pressed anew: let go and down again at
+        // once.
+        if (before.has(code)) {
+            feed(KeyAction::release, code, next.held.has(vk::control), now_);
+            feed(KeyAction::press, code, next.held.has(vk::control), now_);
+        }
     }
     // Ctrl pressed first: the key that goes down after it ends the wait.
     if (ends_wait || (next.held.has(vk::control) && key_down_to_come())) return;
@@ -189,17 +213,22 @@ void ScriptedTerminal::apply(Clock::time_point at, const Keys& held) {
     held_ = held;
 }
 
+// With releases the key event itself; without them, the character a
+// terminal sends for a key going down, and nothing for one going up.
 void ScriptedTerminal::feed(KeyAction action, int code, bool ctrl, Clock::time_point at) {
     KeyEvent key;
     key.action = action;
     key.virtual_key = code;
     key.ctrl = ctrl;
-    key.exact = true;
+    key.exact = releases_;
     if (code == vk::control) {
+        if (!releases_) return;
         key.modifier = true;
         key.ctrl_key = CtrlKey::left;
     }
-    keys_.feed(key, at);
+    if (!releases_ && action == KeyAction::release) return;
+    if (!releases_) key.action = KeyAction::press;
+    arrived_.push_back(keys::Stamped{key, at});
 }
 
 void ScriptedTerminal::apply_due_changes() {
@@ -227,26 +256,20 @@ void ScriptedTerminal::repeat_until(Clock::time_point until) {
 }
 
 void ScriptedTerminal::forget_presses() {
-    apply_due_changes();
-    if (releases_) {
-        keys_.forget_presses();
-    } else {
-        keys_.drop_presses();
-    }
+    pump_.forget_presses();
     // With releases, the keys held now repeat no presses any more.
     if (releases_) next_repeat_.reset();
 }
 
 bool ScriptedTerminal::key_down(int virtual_key) {
-    apply_due_changes();
-    return keys_.is_down(virtual_key);
+    return pump_.key_down(virtual_key);
 }
 
 void ScriptedTerminal::sleep_until(Clock::time_point deadline) {
-    keys_.end_turn();
     const Clock::time_point until = std::max(deadline, now_);
     sleeps_.push_back(std::chrono::duration_cast<Millis>(until - now_));
     if (on_sleep) on_sleep(sleeps_.back());
+    pump_.sleep_until(until);
     now_ = until + std::exchange(stall_, Millis(0));
     away_ = away_ || std::exchange(stall_away_, false);
 }

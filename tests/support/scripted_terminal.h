@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "console/exact_keys.h"
-#include "console/press_queue.h"
 #include "console/terminal.h"
+#include "keys/keyboard.h"
+#include "keys/pump.h"
 
 namespace kf::test {
 
@@ -41,7 +41,11 @@ class Keys {
 // such key, or nothing held, a key the game does not test was tapped. The
 // terminal reports releases: keys that go down within the chord window join
 // the wait's turn, a release closes the window, and a key that goes down
-// after it ends the next wait. A key that goes down by a change is pressed as
+// after it ends the next wait. Without releases the same script comes as the
+// characters a terminal would send: a character for each key that goes down
+// (Ctrl with a letter as the letter's control character), then the
+// auto-repeats of a key held, and nothing when a key goes up. A key that goes
+// down by a change is pressed as
 // on a real terminal: the press and then its auto-repeats while it stays
 // down are queued, and the next key waits take them, oldest first, before
 // the script's next press.
@@ -81,14 +85,14 @@ struct KeptScreen {
 // would have gone on waiting.
 struct ScriptExhausted {};
 
-class ScriptedTerminal : public Terminal {
+class ScriptedTerminal : public Terminal, private keys::Source {
   public:
     static constexpr int width = 120;
     // Auto-repeat of a key held down by a timed change, and the most presses
     // the queue keeps (the oldest go first), as the real terminals have them.
     static constexpr Millis repeat_delay{500};
     static constexpr Millis repeat_period{33};
-    static constexpr std::size_t most_queued = PressQueue::most_presses;
+    static constexpr std::size_t most_queued = keys::PressQueue::most_presses;
 
     ScriptedTerminal();
     ~ScriptedTerminal() override;
@@ -100,14 +104,14 @@ class ScriptedTerminal : public Terminal {
     ScriptedTerminal& type(std::string line);
     std::size_t presses_left() const { return presses_.size(); }
     // The chord window, `chord_window` unless a test sets it.
-    void set_chord_window(Millis window) { keys_ = ExactKeys(window); }
+    void set_chord_window(Millis window);
     // Presses made by timed changes that no key wait has taken yet.
     std::size_t presses_queued() {
-        apply_due_changes();
-        return keys_.queued();
+        pump_.look();
+        return keyboard_.queued();
     }
-    // A terminal that sends key presses but no releases.
-    void without_releases() { releases_ = false; }
+    // A terminal that sends the characters typed but no releases.
+    void without_releases();
     // Keeps the screen as it is at each clear, for screens that redraw
     // without waiting.
     void keep_screens() { keeping_ = true; }
@@ -159,7 +163,7 @@ class ScriptedTerminal : public Terminal {
     void wait_key() override;
     bool key_down(int virtual_key) override;
     void forget_presses() override;
-    bool reports_releases() override { return releases_; }
+    bool keys_exact() override { return pump_.exact(); }
     Clock::time_point now() override { return now_; }
     void sleep_until(Clock::time_point deadline) override;
     bool was_away() override { return std::exchange(away_, false); }
@@ -169,6 +173,10 @@ class ScriptedTerminal : public Terminal {
     bool fetch(const std::string& address, const std::string& file) override;
 
   private:
+    // The script as the keys' source.
+    bool read(std::optional<Clock::time_point> until, keys::Waiting why,
+              std::vector<keys::Stamped>& keys) override;
+
     void put_character(std::string_view character);
     void apply_due_changes();
     void apply(Clock::time_point at, const Keys& held);
@@ -183,7 +191,9 @@ class ScriptedTerminal : public Terminal {
     std::deque<std::string> typed_;
     Keys held_;
     std::deque<std::pair<Clock::time_point, Keys>> changes_;
-    ExactKeys keys_;  // the model every terminal with releases shares
+    keys::Keyboard keyboard_{keys::Reports::releases};
+    keys::Pump pump_{*this, keyboard_};
+    std::vector<keys::Stamped> arrived_;  // key events of the script not read yet
     // While a key that a change pressed stays down: the key, and when it
     // repeats next.
     int repeating_ = 0;

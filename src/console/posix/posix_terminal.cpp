@@ -12,7 +12,6 @@
 
 #include "console/ansi/encoding.h"
 #include "console/ansi/frame.h"
-#include "console/ansi/key_model.h"
 #include "console/ansi/notice_box.h"
 #include "console/ansi/palette.h"
 #include "console/ansi/sequences.h"
@@ -23,9 +22,10 @@
 #include "console/posix/modes.h"
 #include "console/posix/spawn.h"
 #include "console/posix/x11_keys.h"
-#include "console/press_queue.h"
 #include "console/text.h"
 #include "console/whole_file.h"
+#include "keys/keyboard.h"
+#include "keys/pump.h"
 
 namespace kf {
 namespace {
@@ -63,7 +63,7 @@ bool is_interrupt(const InputEvent& event) {
            event.key.virtual_key == vk::letter('C') && event.key.action != KeyAction::release;
 }
 
-class PosixTerminal : public Terminal {
+class PosixTerminal : public Terminal, private keys::Source {
   public:
     PosixTerminal()
         : tty_in_(isatty(STDIN_FILENO) == 1),
@@ -71,8 +71,7 @@ class PosixTerminal : public Terminal {
           code_page_(double_byte_code_page(locale_codeset())),
           frame_([](std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }, code_page_,
                  tty_out_),
-          reader_(STDIN_FILENO),
-          model_(false) {
+          reader_(STDIN_FILENO) {
         modes::start(STDIN_FILENO, STDOUT_FILENO);
         if (tty_in_ && tcgetattr(STDIN_FILENO, &saved_) == 0) {
             raw_ = raw_modes(saved_);
@@ -101,7 +100,8 @@ class PosixTerminal : public Terminal {
         key_modes_ = have_modes_ && tty_out_;
         if (key_modes_ && !protocol_) x11_ = X11Keys::from_environment();
         if (key_modes_) push_key_modes();
-        model_ = KeyModel(protocol_, chord_window_setting());
+        keyboard_ = keys::Keyboard(protocol_ ? keys::Reports::releases : keys::Reports::characters,
+                                   keys::chord_window_setting());
     }
 
     ~PosixTerminal() override {
@@ -119,60 +119,20 @@ class PosixTerminal : public Terminal {
 
     void wait_key() override {
         flush();
-        model_.end_turn();
-        for (;;) {
-            deliver(false);
-            if (model_.take_press(Clock::now())) {
-                wait_for_chord();
-                return;
-            }
-            if (reader_.ended()) throw GameEnd{0};
-            std::optional<Millis> timeout;
-            if (reader_.has_partial()) timeout = InputReader::escape_wait;
-            if (reader_.read_some(timeout) == ReadResult::interrupted) redraw_if_asked();
-        }
+        pump_.wait_key();
     }
-
-    // Where the X server tells the keys held, a key is down while it is
-    // held there, and also for the tests that its press counts in (a tap
-    // quicker than the game's look).
-    bool key_down(int virtual_key) override {
-        read_waiting_input();
-        const std::optional<std::bitset<256>> held = server_held();
-        if (!held) return model_.is_down(virtual_key, Clock::now());
-        const bool down =
-            virtual_key >= 0 && virtual_key < 256 && (*held)[static_cast<std::size_t>(virtual_key)];
-        return model_.pressed(virtual_key, Clock::now()) || down;
-    }
-
-    // What the terminal has sent so far is read first, so that it is
-    // forgotten too.
-    void forget_presses() override {
-        read_waiting_input();
-        model_.forget_presses();
-    }
-
-    bool reports_releases() override { return protocol_ || x11_ != nullptr; }
-    std::optional<Millis> key_repeat_delay() override { return model_.repeat_delay(); }
+    bool key_down(int virtual_key) override { return pump_.key_down(virtual_key); }
+    void forget_presses() override { pump_.forget_presses(); }
+    bool keys_exact() override { return pump_.exact(); }
 
     Clock::time_point now() override { return Clock::now(); }
     bool was_away() override { return modes::take_resumed(); }
 
+    // Input is read while sleeping, so that Ctrl+C ends the game at once;
+    // the keys themselves count when the game next looks at them.
     void sleep_until(Clock::time_point deadline) override {
         flush();
-        model_.end_turn();
-        // Input is read while sleeping, so that Ctrl+C ends the game at once;
-        // the keys themselves count when the game next looks at them.
-        for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
-            const auto whole = std::chrono::floor<Millis>(deadline - now);
-            if (reader_.ended() || whole < Millis(1)) {
-                std::this_thread::sleep_until(deadline);
-                continue;
-            }
-            const ReadResult result = reader_.read_some(whole);
-            if (result == ReadResult::interrupted) redraw_if_asked();
-            if (result == ReadResult::bytes) collect();
-        }
+        pump_.sleep_until(deadline);
     }
 
     std::optional<std::string> read_line() override {
@@ -229,68 +189,73 @@ class PosixTerminal : public Terminal {
 
     void flush() { frame_.flush(modes::take_redraw_request()); }
 
-    // The server's held keys, asked once for the tests of one moment.
-    std::optional<std::bitset<256>> server_held() {
-        if (!x11_) return std::nullopt;
+    // The keys' source: the bytes that arrive, a read at a time, as key
+    // events stamped when they were read.
+    bool read(std::optional<Clock::time_point> until, keys::Waiting,
+              std::vector<keys::Stamped>& keys) override {
+        for (bool read_once = false;;) {
+            take_keys(keys);
+            if (!keys.empty()) return true;
+            const Clock::time_point now = Clock::now();
+            if (reader_.ended()) {
+                if (until && now < *until) std::this_thread::sleep_until(*until);
+                return false;
+            }
+            std::optional<std::chrono::nanoseconds> timeout;
+            if (until) timeout = std::max(*until - now, Clock::duration::zero());
+            if (timeout && *timeout == Clock::duration::zero() && read_once) return true;
+            if (reader_.has_partial() && (!timeout || *timeout > InputReader::escape_wait)) {
+                timeout = InputReader::escape_wait;
+            }
+            const ReadResult result = reader_.read_some(timeout);
+            read_once = true;
+            if (result == ReadResult::interrupted) redraw_if_asked();
+            if (result == ReadResult::nothing && until && Clock::now() >= *until) {
+                take_keys(keys);
+                return true;
+            }
+        }
+    }
+
+    // The X server's held keys, asked once for the tests of one moment.
+    keys::Sampled sample() override {
+        if (!x11_) return {};
         const Clock::time_point now = Clock::now();
         if (!server_asked_at_ || now - *server_asked_at_ > server_answer_kept) {
             server_held_ = x11_->held();
             server_asked_at_ = now;
         }
-        return server_held_;
+        return {keys::Sampled::Kind::whole, server_held_};
     }
 
-    // Keys pressed with the one that ended a wait join its turn while the
-    // chord window is open; a release closes it early.
-    void wait_for_chord() {
-        while (const auto closes = model_.chord_open_until(Clock::now())) {
-            const ReadResult result = reader_.read_some(*closes - Clock::now());
-            if (result == ReadResult::ended) return;
-            if (result == ReadResult::interrupted) redraw_if_asked();
-            deliver(false);
+    // The events of what has been read, stamped now; Ctrl+C ends the game
+    // as an interrupt would.
+    void take_keys(std::vector<keys::Stamped>& keys) {
+        reader_.take_events(events_, Clock::now());
+        const Clock::time_point now = Clock::now();
+        for (const InputEvent& event : events_) {
+            if (is_interrupt(event)) throw GameEnd{130};
+            if (event.kind == InputKind::key) keys.push_back({event.key, now});
         }
-    }
-
-    // Reads what input is there without waiting, as keys read while polling.
-    void read_waiting_input() {
-        for (;;) {
-            const ReadResult result = reader_.read_some(Millis(0));
-            if (result == ReadResult::interrupted) continue;
-            if (result != ReadResult::bytes) break;
-        }
-        deliver(true);
+        events_.clear();
     }
 
     void redraw_if_asked() {
         if (modes::take_redraw_request()) frame_.flush(true);
     }
 
-    // Parses what has been read; true when it holds Ctrl+C.
-    bool interrupt_read() {
-        reader_.take_events(events_, Clock::now());
-        for (const InputEvent& event : events_) {
-            if (is_interrupt(event)) return true;
-        }
-        return false;
-    }
-
-    // Ctrl+C ends the game as an interrupt would.
-    void collect() {
-        if (interrupt_read()) throw GameEnd{130};
-    }
-
+    // While curl runs: Ctrl+C ends the fetch and the game; other keys wait
+    // for the next look, a bounded few of them.
     InputSeen look_for_interrupt() {
         if (reader_.read_some(Millis(0)) == ReadResult::ended) return InputSeen::ended;
-        return interrupt_read() ? InputSeen::interrupt : InputSeen::nothing;
-    }
-
-    void deliver(bool polling) {
-        collect();
-        const Clock::time_point now = Clock::now();
+        reader_.take_events(events_, Clock::now());
         for (const InputEvent& event : events_) {
-            if (event.kind == InputKind::key) model_.feed(event.key, now, polling);
+            if (is_interrupt(event)) return InputSeen::interrupt;
         }
-        events_.clear();
+        if (events_.size() > keys::PressQueue::most_presses) {
+            events_.erase(events_.begin(), events_.end() - keys::PressQueue::most_presses);
+        }
+        return InputSeen::nothing;
     }
 
     bool tty_in_;
@@ -298,8 +263,9 @@ class PosixTerminal : public Terminal {
     std::optional<std::string> code_page_;
     Frame frame_;
     InputReader reader_;
-    KeyModel model_;
-    std::vector<InputEvent> events_;  // read, not yet given to the key model
+    std::vector<InputEvent> events_;  // parsed, not yet given to the keyboard
+    keys::Keyboard keyboard_{keys::Reports::characters};
+    keys::Pump pump_{*this, keyboard_};
     LineInput typed_{STDIN_FILENO};
     termios saved_{};
     termios raw_{};
@@ -308,7 +274,7 @@ class PosixTerminal : public Terminal {
     bool protocol_ = false;
     bool key_modes_ = false;        // the top of the undo stack is the key screens' mode
     std::unique_ptr<X11Keys> x11_;  // held keys from the X server, where it tells them
-    std::optional<std::bitset<256>> server_held_;
+    std::optional<keys::KeySet> server_held_;
     std::optional<Clock::time_point> server_asked_at_;
 };
 

@@ -11,11 +11,12 @@
 
 #include "console/ansi/frame.h"
 #include "console/ansi/palette.h"
-#include "console/exact_keys.h"
 #include "console/platform.h"
 #include "console/text.h"
 #include "console/web/page_bridge.h"
 #include "console/web/page_keys.h"
+#include "keys/keyboard.h"
+#include "keys/pump.h"
 
 namespace kf {
 namespace {
@@ -44,11 +45,10 @@ bool same_size(const std::optional<WindowSize>& a, const std::optional<WindowSiz
     return a->columns == b->columns && a->rows == b->rows;
 }
 
-class WebTerminal : public Terminal {
+class WebTerminal : public Terminal, private keys::Source {
   public:
     WebTerminal()
-        : frame_([](std::string_view bytes) { web::show(bytes); }, std::nullopt, false),
-          keys_(chord_window) {
+        : frame_([](std::string_view bytes) { web::show(bytes); }, std::nullopt, false) {
         // The widget keeps what scrolls off its top; a clear forgets it.
         frame_.clears_scrollback();
         frame_.know_window(widget_size, posix::differences_wanted() && js_full_frames_asked() == 0);
@@ -64,72 +64,41 @@ class WebTerminal : public Terminal {
     void clear() override { frame_.clear(); }
     void show_cursor(bool visible) override { frame_.cursor(visible); }
 
-    // A key wait ends at a press, and the keys pressed within the chord
-    // window after it join its turn (the exact key model keeps the window, as
-    // for every terminal that reports releases); a key released before the
-    // turn's tests still counts for them.
+    // The page reports every key's press and release: the keyboard model
+    // is exact, and a key wait keeps its chord window.
     void wait_key() override {
-        start_blocking();
-        for (;;) {
-            collect();
-            feed_all();
-            if (keys_.take_turn()) {
-                wait_for_chord();
-                return;
-            }
-            // The wait looks now and then whether the widget changed its
-            // size, to draw the screen anew.
-            web::wait_for_key_event(size_look_ms);
-            if (resized()) frame_.flush(true);
-        }
+        flush();
+        pump_.wait_key();
     }
-
-    bool key_down(int virtual_key) override {
-        collect();
-        feed_all();
-        return keys_.is_down(virtual_key);
-    }
-
-    void forget_presses() override {
-        collect();
-        feed_all();
-        keys_.forget_presses();
-    }
-
-    bool reports_releases() override { return true; }
+    bool key_down(int virtual_key) override { return pump_.key_down(virtual_key); }
+    void forget_presses() override { pump_.forget_presses(); }
+    bool keys_exact() override { return pump_.exact(); }
 
     Clock::time_point now() override { return Clock::now(); }
     bool was_away() override { return web::take_hidden(); }
 
     void sleep_until(Clock::time_point deadline) override {
-        start_blocking();
-        // Keys are taken while sleeping, so that Ctrl+C ends the game at
-        // once; they count when the game next looks at them.
-        for (;;) {
-            collect();
-            const Clock::time_point now = Clock::now();
-            if (now >= deadline) return;
-            web::sleep_ms(static_cast<int>(std::chrono::ceil<Millis>(deadline - now).count()));
-        }
+        flush();
+        pump_.sleep_until(deadline);
     }
 
     std::optional<std::string> read_line() override {
-        start_blocking();
+        flush();
         web::set_typing(true);
         std::string line;
         const bool typed = web::read_typed_line(line);
         web::set_typing(false);
         if (!typed) throw GameEnd{interrupted_status};
-        drop_presses();
+        pump_.drop_presses();
         // The widget echoed the line; a redraw shows it the same way.
         frame_.echoed(text::shown_as_text(line) + "\n");
         return line;
     }
 
     void message_box(std::string_view text, std::string_view caption) override {
-        start_blocking();
+        flush();
         web::show_notice(text, caption);
-        drop_presses();
+        pump_.drop_presses();
     }
 
     void open_address(const std::string& address) override {
@@ -138,18 +107,11 @@ class WebTerminal : public Terminal {
     }
 
     bool fetch(const std::string& address, const std::string& file) override {
-        start_blocking();
+        flush();
         return web::fetch_to_file(address, file);
     }
 
   private:
-    // What the game wrote reaches the page, and the last turn's keys count
-    // no more.
-    void start_blocking() {
-        flush();
-        keys_.end_turn();
-    }
-
     // After a change of the widget's size the screen is drawn whole (or
     // the notice of the size it needs stands in for it).
     void flush() { frame_.flush(resized()); }
@@ -161,44 +123,41 @@ class WebTerminal : public Terminal {
         return !same;
     }
 
+    // The keys' source: the page's key events, while the game waits (a wait
+    // looks now and then whether the widget changed its size, to draw the
+    // screen anew) or sleeps.
+    bool read(std::optional<Clock::time_point> until, keys::Waiting why,
+              std::vector<keys::Stamped>& keys) override {
+        take_page_events(keys);
+        if (!keys.empty()) return true;
+        const Clock::time_point now = Clock::now();
+        if (until && now >= *until) return true;
+        const int limit = until ? static_cast<int>(std::chrono::ceil<Millis>(*until - now).count())
+                                : size_look_ms;
+        if (why == keys::Waiting::asleep) {
+            web::sleep_ms(limit);
+        } else {
+            web::wait_for_key_event(std::min(limit, size_look_ms));
+            if (resized()) frame_.flush(true);
+        }
+        take_page_events(keys);
+        return true;
+    }
+
     // Takes the page's key events; Ctrl+C ends the game.
-    void collect() {
+    static void take_page_events(std::vector<keys::Stamped>& keys) {
+        const Clock::time_point now = Clock::now();
         for (int packed = web::take_key_event(); packed != web::no_event;
              packed = web::take_key_event()) {
             if (packed == web::interrupt_event) throw GameEnd{interrupted_status};
-            pending_.push_back(web::unpack_key_event(packed));
+            keys.push_back({web::unpack_key_event(packed), now});
         }
-    }
-
-    void feed_all() {
-        const Clock::time_point now = Clock::now();
-        for (const KeyEvent& key : pending_) keys_.feed(key, now);
-        pending_.clear();
-    }
-
-    // Keys pressed with the one that ended a wait join its turn while the
-    // chord window is open; a release closes it early.
-    void wait_for_chord() {
-        while (const auto closes = keys_.chord_open_until(Clock::now())) {
-            web::wait_for_key_event(
-                static_cast<int>(std::chrono::ceil<Millis>(*closes - Clock::now()).count()));
-            collect();
-            feed_all();
-        }
-    }
-
-    // Keys that typed a line or dismissed a notice are no presses for the
-    // key waits after it; the held set stays as the keys are.
-    void drop_presses() {
-        collect();
-        feed_all();
-        keys_.drop_presses();
     }
 
     posix::Frame frame_;
     std::optional<WindowSize> shown_size_;  // the widget's size at the last look
-    ExactKeys keys_;
-    std::vector<KeyEvent> pending_;  // taken from the page, not yet given to the key model
+    keys::Keyboard keyboard_{keys::Reports::releases, keys::chord_window};
+    keys::Pump pump_{*this, keyboard_};
 };
 
 }  // namespace

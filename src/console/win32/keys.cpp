@@ -19,7 +19,7 @@ bool is_modifier(WORD key) {
 
 }  // namespace
 
-std::optional<KeyEvent> key_event_of(const INPUT_RECORD& event, bool already_down) {
+std::optional<KeyEvent> key_event_of(const INPUT_RECORD& event) {
     if (event.EventType != KEY_EVENT) return std::nullopt;
     const KEY_EVENT_RECORD& record = event.Event.KeyEvent;
     const WORD code = record.wVirtualKeyCode;
@@ -33,21 +33,8 @@ std::optional<KeyEvent> key_event_of(const INPUT_RECORD& event, bool already_dow
     } else if (code == VK_CONTROL || code == VK_LCONTROL) {
         key.ctrl_key = CtrlKey::left;
     }
-    if (!record.bKeyDown) {
-        key.action = KeyAction::release;
-    } else if (already_down) {
-        key.action = KeyAction::repeat;
-    }
+    if (!record.bKeyDown) key.action = KeyAction::release;
     return key;
-}
-
-void feed_console_event(ExactKeys& keys, const INPUT_RECORD& event, Clock::time_point at) {
-    if (event.EventType != KEY_EVENT) return;
-    const KEY_EVENT_RECORD& record = event.Event.KeyEvent;
-    const WORD code = record.wVirtualKeyCode;
-    const bool is_ctrl = code == VK_CONTROL || code == VK_LCONTROL || code == VK_RCONTROL;
-    const bool already_down = keys.held(is_ctrl ? vk::control : code & 0xFF);
-    if (const std::optional<KeyEvent> key = key_event_of(event, already_down)) keys.feed(*key, at);
 }
 
 ByteKeys keys_for_byte(char byte) {
@@ -70,6 +57,14 @@ ByteKeys keys_for_byte(char byte) {
         default:
             return {};
     }
+}
+
+KeyEvent character_of_byte(char byte) {
+    const ByteKeys keys = keys_for_byte(byte);
+    KeyEvent key;
+    key.virtual_key = keys.key;
+    key.ctrl = keys.ctrl;
+    return key;
 }
 
 }  // namespace kf::win32

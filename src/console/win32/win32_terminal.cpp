@@ -1,6 +1,8 @@
 #include "console/win32/win32_terminal.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -38,7 +40,8 @@ Win32Terminal::Win32Terminal(HANDLE input, HANDLE output)
       window_(GetConsoleWindow()),
       saved_(input, output),
       view_(saved_.screen(), saved_.measuring_screen()),
-      keys_(chord_window_setting()) {
+      keyboard_(saved_.input_is_console() ? keys::Reports::releases : keys::Reports::characters,
+                keys::chord_window_setting()) {
     // Neither virtual-terminal input nor line editing: key events come as
     // keys, and Ctrl+C stays the interrupt it is. Changes of the window's
     // size come as events too.
@@ -104,100 +107,99 @@ void Win32Terminal::report_tally() const {
 
 void Win32Terminal::wait_key() {
     flush();
-    keys_.end_turn();
-    if (saved_.input_is_console()) {
-        wait_console_key();
-    } else {
-        wait_piped_key();
-    }
+    pump_.wait_key();
 }
 
-// The wait ends at a key-down; keys pressed with it join its turn while the
-// chord window is open, and a release closes the window early.
-void Win32Terminal::wait_console_key() {
-    while (!keys_.take_turn()) read_console_event(std::nullopt);
-    while (const auto closes = keys_.chord_open_until(Clock::now())) {
-        read_console_event(std::chrono::ceil<Millis>(*closes - Clock::now()));
-    }
-}
-
-bool Win32Terminal::read_console_event(std::optional<Millis> limit) {
-    if (limit && WaitForSingleObject(input_, static_cast<DWORD>(limit->count())) != WAIT_OBJECT_0) {
-        return false;
-    }
-    INPUT_RECORD event{};
-    DWORD got = 0;
-    if (!ReadConsoleInputW(input_, &event, 1, &got)) throw GameEnd{0};
-    if (got == 1 && event.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-        ConsoleState::Writing writing;
-        view_.redraw();
-    }
-    if (got == 1 && event.EventType == FOCUS_EVENT && !event.Event.FocusEvent.bSetFocus) {
-        focus_lost_ = true;
-    }
-    if (got == 1) feed_console_event(keys_, event, Clock::now());
-    return true;
-}
-
-void Win32Terminal::read_waiting_events() {
-    if (!saved_.input_is_console()) return;
-    while (read_console_event(Millis(0))) {
-    }
-}
-
-// The events that came meanwhile are read now: a screen that polls keys
-// reads none itself.
-bool Win32Terminal::was_away() {
-    read_waiting_events();
-    return std::exchange(focus_lost_, false);
-}
-
-void Win32Terminal::wait_piped_key() {
-    std::optional<char> byte = typed_.byte();
-    while (!byte && !typed_.exhausted()) {
-        read_more();
-        byte = typed_.byte();
-    }
-    if (!byte) throw GameEnd{0};
-    piped_key_ = keys_for_byte(*byte);
+bool Win32Terminal::read(std::optional<Clock::time_point> until, keys::Waiting,
+                         std::vector<keys::Stamped>& keys) {
+    if (saved_.input_is_console()) return read_console_events(until, keys);
+    return read_piped_key(until, keys);
 }
 
 namespace {
 
+// The keys the game tests: the live state of these is asked at each look.
+constexpr std::array tested_keys = [] {
+    std::array<int, 26 + 10 + 10 + 1> codes{};
+    std::size_t at = 0;
+    for (int letter = 'A'; letter <= 'Z'; ++letter) codes[at++] = letter;
+    for (int digit = 0; digit < 10; ++digit) codes[at++] = vk::digit(digit);
+    for (int digit = 0; digit < 10; ++digit) codes[at++] = vk::numpad0 + digit;
+    codes[at] = vk::control;
+    return codes;
+}();
+
 bool down_now(int virtual_key) {
     return (static_cast<unsigned short>(GetAsyncKeyState(virtual_key)) & 0x8000U) != 0;
+}
+
+DWORD millis_until(std::optional<Clock::time_point> until) {
+    if (!until) return INFINITE;
+    const auto left = std::chrono::ceil<Millis>(*until - Clock::now()).count();
+    return static_cast<DWORD>(std::clamp<long long>(left, 0, INFINITE - 1));
 }
 
 }  // namespace
 
 // The live keyboard state knows keys held since before the game started; the
 // console's key events tell the rest, a tap between two looks included.
-bool Win32Terminal::key_down(int virtual_key) {
-    read_waiting_events();
-    if (down_now(virtual_key) || keys_.is_down(virtual_key)) return true;
-    if (saved_.input_is_console() || piped_key_.key == 0) return false;
-    return virtual_key == piped_key_.key || (piped_key_.ctrl && virtual_key == vk::control);
+keys::Sampled Win32Terminal::sample() {
+    if (!saved_.input_is_console()) return {};
+    keys::KeySet down;
+    for (int code : tested_keys) down[static_cast<std::size_t>(code)] = down_now(code);
+    return {keys::Sampled::Kind::extra, down};
 }
 
-// The key events the console holds are read first, so that they are
-// forgotten too; the keys held now end no wait until they are let go. Input
-// that is no console is a script of keys, none of them made while the game
-// polled: it stays.
-void Win32Terminal::forget_presses() {
-    if (!saved_.input_is_console()) return;
-    read_waiting_events();
-    std::bitset<256> held;
-    for (int code = 1; code < 256; ++code) held[static_cast<std::size_t>(code)] = down_now(code);
-    keys_.forget_presses(held);
+// The console's input events, a bounded few at a time, once one has come
+// or the time is up.
+bool Win32Terminal::read_console_events(std::optional<Clock::time_point> until,
+                                        std::vector<keys::Stamped>& keys) {
+    if (WaitForSingleObject(input_, millis_until(until)) != WAIT_OBJECT_0) return true;
+    INPUT_RECORD events[64];
+    DWORD got = 0;
+    if (!ReadConsoleInputW(input_, events, 64, &got)) throw GameEnd{0};
+    const Clock::time_point now = Clock::now();
+    for (const INPUT_RECORD& event : std::span(events, got)) {
+        if (event.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+            ConsoleState::Writing writing;
+            view_.redraw();
+        }
+        if (event.EventType == FOCUS_EVENT && !event.Event.FocusEvent.bSetFocus) {
+            focus_lost_ = true;
+        }
+        if (const std::optional<KeyEvent> key = key_event_of(event)) keys.push_back({*key, now});
+    }
+    return true;
+}
+
+// Input that is no console is a script of keys: a key wait takes its next
+// byte; a look or a sleep reads none of it, as none was typed meanwhile.
+bool Win32Terminal::read_piped_key(std::optional<Clock::time_point> until,
+                                   std::vector<keys::Stamped>& keys) {
+    if (until) {
+        Sleep(millis_until(until));
+        return !typed_.exhausted();
+    }
+    std::optional<char> byte = typed_.byte();
+    while (!byte && !typed_.exhausted()) {
+        read_more();
+        byte = typed_.byte();
+    }
+    if (!byte) return false;
+    keys.push_back({character_of_byte(*byte), Clock::now()});
+    return true;
+}
+
+// The events that came meanwhile are read now: a screen that polls keys
+// reads none itself.
+bool Win32Terminal::was_away() {
+    pump_.look();
+    return std::exchange(focus_lost_, false);
 }
 
 void Win32Terminal::sleep_until(Clock::time_point deadline) {
     flush();
-    keys_.end_turn();
-    for (Clock::time_point at = Clock::now(); at < deadline; at = Clock::now()) {
-        const auto left = std::chrono::ceil<Millis>(deadline - at).count();
-        Sleep(static_cast<DWORD>(std::min<long long>(left, INFINITE - 1)));
-    }
+    pump_.sleep_until(deadline);
 }
 
 void Win32Terminal::read_more() {

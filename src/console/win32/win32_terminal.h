@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/exact_keys.h"
 #include "console/terminal.h"
 #include "console/win32/console_state.h"
 #include "console/win32/console_view.h"
@@ -17,10 +16,12 @@
 #include "console/win32/keys.h"
 #include "console/win32/line_reader.h"
 #include "console/win32/windows_api.h"
+#include "keys/keyboard.h"
+#include "keys/pump.h"
 
 namespace kf::win32 {
 
-class Win32Terminal : public Terminal {
+class Win32Terminal : public Terminal, private keys::Source {
   public:
     Win32Terminal(HANDLE input, HANDLE output);
     ~Win32Terminal() override;
@@ -32,10 +33,11 @@ class Win32Terminal : public Terminal {
     void clear() override { frame_.clear(); }
     void show_cursor(bool visible) override { frame_.cursor(visible); }
     void wait_key() override;
-    bool key_down(int virtual_key) override;
-    void forget_presses() override;
-    // The live keyboard state knows every release.
-    bool reports_releases() override { return true; }
+    bool key_down(int virtual_key) override { return pump_.key_down(virtual_key); }
+    void forget_presses() override { pump_.forget_presses(); }
+    // The console's key events tell every release; input that is no console
+    // is the characters of a script.
+    bool keys_exact() override { return pump_.exact(); }
     Clock::time_point now() override { return Clock::now(); }
     void sleep_until(Clock::time_point deadline) override;
     // The console tells when its window loses the focus.
@@ -49,13 +51,14 @@ class Win32Terminal : public Terminal {
     void flush();
     void open_tally();
     void report_tally() const;
-    void wait_console_key();
-    void wait_piped_key();
-    // Reads one console input event into the presses, waiting at most
-    // `limit` for it (nullopt: as long as it takes); false when none came.
-    bool read_console_event(std::optional<Millis> limit);
-    void read_waiting_events();  // what the console holds, without waiting
-    void read_more();            // feeds the line reader, or ends it
+    // The keys' source.
+    bool read(std::optional<Clock::time_point> until, keys::Waiting why,
+              std::vector<keys::Stamped>& keys) override;
+    keys::Sampled sample() override;
+    bool read_console_events(std::optional<Clock::time_point> until,
+                             std::vector<keys::Stamped>& keys);
+    bool read_piped_key(std::optional<Clock::time_point> until, std::vector<keys::Stamped>& keys);
+    void read_more();  // feeds the line reader, or ends it
     void set_input_mode(DWORD mode);
 
     HANDLE input_;
@@ -67,8 +70,8 @@ class Win32Terminal : public Terminal {
     Frame frame_;
     ConsoleView view_;
     LineReader typed_;
-    ExactKeys keys_;      // from the console's key events
-    ByteKeys piped_key_;  // the last key of input that is no console
+    keys::Keyboard keyboard_;
+    keys::Pump pump_{*this, keyboard_};
     bool focus_lost_ = false;  // since was_away last asked
     bool com_ready_ = false;
     HANDLE tally_file_ = INVALID_HANDLE_VALUE;

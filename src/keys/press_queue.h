@@ -1,12 +1,11 @@
-// The presses that key waits take, one turn at a time, on terminals that
-// report key releases (the keyboard protocol, the Windows console).
+// The presses that key waits take, one turn at a time, from every source.
 //
 // Keys a person presses "together" land some milliseconds apart. So a key
 // wait ended by a key-down stays open for a short chord window: key-downs
 // within it join the same turn instead of ending the next wait. A release
-// ends the window early (a tap is over). Every backend feeds its key events
-// here in the order they came and reads the turns back; the scripted terminal
-// of the tests does the same.
+// ends the window early (a tap is over); a character with no release to
+// come is a tap by itself. The keyboard model feeds its key-downs here in the
+// order they came and reads the turns back.
 #pragma once
 
 #include <bitset>
@@ -15,7 +14,7 @@
 
 #include "console/terminal.h"
 
-namespace kf {
+namespace kf::keys {
 
 // Two keys pressed at once by a person land 5 to 50 ms apart; keyboard
 // firmwares that tell chords from keys typed one after another give a chord
@@ -72,6 +71,9 @@ class PressQueue {
     // Every queued press is dropped too: no key wait after this takes a key
     // that went down before it.
     void drop_presses();
+    // The queued presses of a key that a look has acted on: one press has
+    // one effect, so no later key wait takes them again.
+    void spend(int virtual_key);
 
   private:
     struct Press {
@@ -91,4 +93,4 @@ class PressQueue {
     std::bitset<256> turn_keys_;
 };
 
-}  // namespace kf
+}  // namespace kf::keys

@@ -1,11 +1,13 @@
-#include "console/press_queue.h"
+#include "keys/press_queue.h"
+
+#include <algorithm>
 
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-namespace kf {
+namespace kf::keys {
 namespace {
 
 constexpr long long longest_window_ms = 1000;
@@ -100,9 +102,13 @@ void PressQueue::forget() {
     open_ = false;
 }
 
+void PressQueue::spend(int virtual_key) {
+    std::erase_if(queue_, [virtual_key](const Press& press) { return press.key.key == virtual_key; });
+}
+
 void PressQueue::drop_presses() {
     queue_.clear();
     forget();
 }
 
-}  // namespace kf
+}  // namespace kf::keys

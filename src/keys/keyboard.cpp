@@ -1,0 +1,199 @@
+#include "keys/keyboard.h"
+
+namespace kf::keys {
+namespace {
+
+std::size_t bit_of(int virtual_key) {
+    return static_cast<std::size_t>(virtual_key) & 0xFF;
+}
+
+bool in_range(int virtual_key) {
+    return virtual_key > 0 && virtual_key < 256;
+}
+
+}  // namespace
+
+Keyboard::Keyboard(Reports reports, Millis chord) : reports_(reports), turns_(chord) {}
+
+void Keyboard::arrived(std::span<const Stamped> keys, const Sampled& sampled, Clock::time_point at) {
+    if (sampled.kind == Sampled::Kind::whole) {
+        if (sampled.down) {
+            sampled_ = true;
+        } else {
+            lose_sample();
+        }
+    }
+    for (const Stamped& key : keys) {
+        if (key.key.exact) {
+            feed_event(key.key, key.at);
+        } else {
+            feed_character(key.key, key.at);
+        }
+    }
+    if (sampled.kind == Sampled::Kind::whole && sampled.down) take_sample(*sampled.down, at);
+    if (sampled.kind == Sampled::Kind::extra && sampled.down) live_ = *sampled.down;
+}
+
+void Keyboard::feed_event(const KeyEvent& event, Clock::time_point at) {
+    // A key-down of a key already down is its auto-repeat, where a source
+    // does not tell the two apart.
+    KeyEvent key = event;
+    if (key.action == KeyAction::press && !key.modifier && held_[bit_of(key.virtual_key)] &&
+        key.virtual_key != unnamed_key) {
+        key.action = KeyAction::repeat;
+    }
+    if (key.action == KeyAction::press && key.ctrl_key != CtrlKey::none &&
+        (key.ctrl_key == CtrlKey::left ? left_ctrl_ : other_ctrl_)) {
+        key.action = KeyAction::repeat;
+    }
+    follow_held(key);
+    const bool forgotten = repeats_a_forgotten_press(key);
+    if (key.action == KeyAction::release) {
+        turns_.key_up(at);
+    } else if (forgotten) {
+        return;
+    } else if (!key.modifier) {
+        went_down(KeyDown{key.virtual_key, key.ctrl, true}, key.action == KeyAction::press, at);
+    } else if (key.ctrl_key != CtrlKey::none) {
+        went_down(KeyDown{vk::control, false, false}, key.action == KeyAction::press, at);
+    }
+}
+
+// A character: a press or an auto-repeat, told apart by the sampled state
+// where there is one, else by nothing: each is a key-down with no release to
+// come, which the looks after it see once.
+void Keyboard::feed_character(const KeyEvent& key, Clock::time_point at) {
+    if (key.action == KeyAction::release || key.modifier) return;
+    const int code = key.virtual_key;
+    const bool continues_run = repeats_.key(code, at);
+    if (forgotten_run_ != 0) {
+        if (code == forgotten_run_ && continues_run) return;  // the auto-repeat of a forgotten press
+        forgotten_run_ = 0;
+    }
+    const KeyDown down{code, key.ctrl, true};
+    if (sampled_) {
+        since_sample_.set(bit_of(code));
+        const bool repeat = in_range(code) && held_[bit_of(code)];
+        if (repeat && held_when_forgotten_[bit_of(code)]) return;
+        went_down(down, !repeat, at);
+        return;
+    }
+    went_down(down, true, at);
+    turns_.key_up(at);
+}
+
+// A press that joins the turn of a wait counts for that turn's tests; one
+// made while the game looks without waiting is seen by the next look.
+void Keyboard::went_down(const KeyDown& key, bool press, Clock::time_point at) {
+    if (press && !in_turn_ && !turns_.open_until(at)) {
+        if (in_range(key.key)) pressed_unseen_.set(bit_of(key.key));
+        if (key.with_ctrl) pressed_unseen_.set(vk::control);
+    }
+    turns_.key_down(key, at);
+}
+
+void Keyboard::follow_held(const KeyEvent& key) {
+    const bool down = key.action != KeyAction::release;
+    if (key.ctrl_key == CtrlKey::left) {
+        left_ctrl_ = down;
+    } else if (key.ctrl_key == CtrlKey::right) {
+        other_ctrl_ = down;
+    } else if (!key.ctrl) {
+        // Every event carries the modifiers held at its moment.
+        left_ctrl_ = other_ctrl_ = false;
+    } else if (!left_ctrl_ && !other_ctrl_) {
+        other_ctrl_ = true;
+    }
+    if (key.ctrl_key == CtrlKey::none && key.virtual_key != unnamed_key) {
+        held_[bit_of(key.virtual_key)] = down;
+    }
+}
+
+bool Keyboard::repeats_a_forgotten_press(const KeyEvent& key) {
+    const std::size_t code = bit_of(key.virtual_key);
+    if (key.action != KeyAction::repeat) held_when_forgotten_[code] = false;
+    return key.action == KeyAction::repeat && held_when_forgotten_[code];
+}
+
+// The sampled keys down are the held set; a key that went up since the last
+// look (or that was tapped between two) ends a chord window, as a release
+// does.
+void Keyboard::take_sample(const KeySet& down, Clock::time_point at) {
+    KeySet letters = down;
+    letters.reset(vk::control);
+    if (((held_ | since_sample_) & ~letters).any() || (other_ctrl_ && !down[vk::control])) {
+        turns_.key_up(at);
+    }
+    held_ = letters;
+    left_ctrl_ = false;
+    other_ctrl_ = down[vk::control];
+    held_when_forgotten_ &= letters;
+    since_sample_.reset();
+}
+
+// No release will be told any more: what the sample held is held no more.
+void Keyboard::lose_sample() {
+    if (sampled_) {
+        held_.reset();
+        left_ctrl_ = other_ctrl_ = false;
+    }
+    sampled_ = false;
+    since_sample_.reset();
+}
+
+bool Keyboard::take_turn() {
+    if (!turns_.take_turn()) return false;
+    // The wait took the presses before it; its turn's tests see its keys.
+    pressed_unseen_.reset();
+    shown_.reset();
+    in_turn_ = true;
+    return true;
+}
+
+bool Keyboard::held(int virtual_key) const {
+    if (virtual_key == vk::control) return left_ctrl_ || other_ctrl_ || live_[vk::control];
+    return in_range(virtual_key) && (held_[bit_of(virtual_key)] || live_[bit_of(virtual_key)]);
+}
+
+bool Keyboard::is_down(int virtual_key) {
+    shown_ |= pressed_unseen_;
+    if (!in_range(virtual_key)) return false;
+    const std::size_t bit = bit_of(virtual_key);
+    if (held(virtual_key)) {
+        pressed_unseen_.reset(bit);  // seen held: its press is no tap to tell of
+        spend(virtual_key);
+        return true;
+    }
+    if (turns_.pressed(virtual_key)) return true;
+    if (!pressed_unseen_[bit]) return false;
+    spend(virtual_key);
+    return true;
+}
+
+// Outside a turn a look acts on the presses it sees; within one, a key
+// pressed after the wait is a turn of its own, typed ahead.
+void Keyboard::spend(int virtual_key) {
+    if (!in_turn_) turns_.spend(virtual_key);
+}
+
+void Keyboard::end_turn() {
+    turns_.forget();
+    in_turn_ = false;
+    pressed_unseen_ &= ~shown_;
+    shown_.reset();
+}
+
+void Keyboard::forget_presses() {
+    drop_presses();
+    held_when_forgotten_ = held_ | live_;
+    forgotten_run_ = repeats_.last_key();
+}
+
+void Keyboard::drop_presses() {
+    turns_.drop_presses();
+    in_turn_ = false;
+    pressed_unseen_.reset();
+    shown_.reset();
+}
+
+}  // namespace kf::keys
