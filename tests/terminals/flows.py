@@ -17,7 +17,7 @@ CRASH = "你一头撞在了墙壁上"
 PLAYER = "我"
 MILEAGE = re.compile(r"累计里程:(\d+)")
 # The line under level 8's first frame on a terminal without key releases.
-NO_RELEASES_HINT = "这个终端报告不了松开的按键"
+CHARACTERS_HINT = "这个终端分不出按住和松开"
 
 
 def player_at(term):

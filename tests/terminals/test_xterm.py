@@ -11,7 +11,7 @@ from real_terminal import RealTerminal, XServer, log_in, need, python_with_pyte
 python_with_pyte()
 need("xterm")
 
-from flows import NO_RELEASES_HINT, fly_with_w_held, into_level1, into_level8  # noqa: E402
+from flows import CHARACTERS_HINT, fly_with_w_held, into_level1, into_level8  # noqa: E402
 
 GAME_ENV = {"KINGFISHER_FULL_FRAMES": "1"}
 
@@ -83,7 +83,7 @@ def level8_hint_without_the_x_server(x, binary):
     env = dict(GAME_ENV, KINGFISHER_NO_X11_KEYS="1")
     with RealTerminal(x, "xterm", binary, env=env) as term:
         shown = into_level8(term)
-        assert NO_RELEASES_HINT in shown, shown
+        assert CHARACTERS_HINT in shown, shown
         term.tap("ctrl+c", 0.001)
         assert term.status() == 130
 
