@@ -38,8 +38,8 @@ void Keyboard::feed_event(const KeyEvent& event, Clock::time_point at) {
     // A key-down of a key already down is its auto-repeat, where a source
     // does not tell the two apart.
     KeyEvent key = event;
-    if (key.action == KeyAction::press && !key.modifier && held_[bit_of(key.virtual_key)] &&
-        key.virtual_key != unnamed_key) {
+    if (key.action == KeyAction::press && !key.modifier && key.virtual_key != unnamed_key &&
+        held(key.virtual_key)) {
         key.action = KeyAction::repeat;
     }
     if (key.action == KeyAction::press && key.ctrl_key != CtrlKey::none &&

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console/terminal.h"
+#include "keys/keyboard.h"
 
 namespace kf::win32 {
 namespace {
@@ -20,10 +21,15 @@ INPUT_RECORD key_event(WORD virtual_key, bool down) {
     return event;
 }
 
-// Whether the event, given to the key model alone, ends a key wait.
+// Gives one console input event, read at `at`, to the keyboard model.
+void feed(keys::Keyboard& keys, const INPUT_RECORD& event, Clock::time_point at) {
+    if (const std::optional<KeyEvent> key = key_event_of(event)) keys.feed(*key, at);
+}
+
+// Whether the event, given to the keyboard model alone, ends a key wait.
 bool ends_key_wait(const INPUT_RECORD& event) {
-    ExactKeys keys(Millis(0));
-    feed_console_event(keys, event, Clock::time_point{});
+    keys::Keyboard keys(keys::Reports::releases, Millis(0));
+    feed(keys, event, Clock::time_point{});
     return keys.take_turn();
 }
 
@@ -46,8 +52,8 @@ TEST(KeyWait, EndsAtThePressOfAKeyThatIsNoModifier) {
 
 TEST(KeyWait, KeyHeldWhenPressesWereForgottenRepeatsNoPressUntilLetGo) {
     const Clock::time_point start{};
-    ExactKeys keys(Millis(0));
-    feed_console_event(keys, key_event('W', true), start);
+    keys::Keyboard keys(keys::Reports::releases, Millis(0));
+    feed(keys, key_event('W', true), start);
     keys.forget_presses();
     const struct {
         INPUT_RECORD event;
@@ -59,35 +65,34 @@ TEST(KeyWait, KeyHeldWhenPressesWereForgottenRepeatsNoPressUntilLetGo) {
         {key_event('W', true), true},  // pressed anew
     };
     for (const auto& step : steps) {
-        feed_console_event(keys, step.event, start);
+        feed(keys, step.event, start);
         EXPECT_EQ(keys.take_turn(), step.press) << step.event.Event.KeyEvent.wVirtualKeyCode;
     }
-    std::bitset<256> held_elsewhere;
-    held_elsewhere.set('Q');  // down since before any event came
-    keys.forget_presses(held_elsewhere);
-    feed_console_event(keys, key_event('Q', true), start);
+    keys::KeySet held_elsewhere;
+    held_elsewhere.set('Q');  // down since before any event came, as the live state tells
+    keys.arrived({}, {keys::Sampled::Kind::extra, held_elsewhere}, start);
+    keys.forget_presses();
+    feed(keys, key_event('Q', true), start);
     EXPECT_FALSE(keys.take_turn()) << "a repeat of a key the live state knows is down";
 }
 
-TEST(ConsoleEvents, KeyDownOfAKeyDownIsARepeatAndEachCtrlKeyIsTold) {
+TEST(ConsoleEvents, EachCtrlKeyIsTold) {
     INPUT_RECORD right_ctrl = key_event(VK_CONTROL, true);
     right_ctrl.Event.KeyEvent.dwControlKeyState = ENHANCED_KEY | RIGHT_CTRL_PRESSED;
     const struct {
         INPUT_RECORD event;
-        bool already_down;
         KeyAction action;
         CtrlKey ctrl_key;
     } cases[] = {
-        {key_event('W', true), false, KeyAction::press, CtrlKey::none},
-        {key_event('W', true), true, KeyAction::repeat, CtrlKey::none},
-        {key_event('W', false), true, KeyAction::release, CtrlKey::none},
-        {key_event(VK_CONTROL, true), false, KeyAction::press, CtrlKey::left},
-        {key_event(VK_LCONTROL, false), true, KeyAction::release, CtrlKey::left},
-        {right_ctrl, false, KeyAction::press, CtrlKey::right},
-        {key_event(VK_RCONTROL, true), true, KeyAction::repeat, CtrlKey::right},
+        {key_event('W', true), KeyAction::press, CtrlKey::none},
+        {key_event('W', false), KeyAction::release, CtrlKey::none},
+        {key_event(VK_CONTROL, true), KeyAction::press, CtrlKey::left},
+        {key_event(VK_LCONTROL, false), KeyAction::release, CtrlKey::left},
+        {right_ctrl, KeyAction::press, CtrlKey::right},
+        {key_event(VK_RCONTROL, true), KeyAction::press, CtrlKey::right},
     };
     for (const auto& c : cases) {
-        const std::optional<KeyEvent> key = key_event_of(c.event, c.already_down);
+        const std::optional<KeyEvent> key = key_event_of(c.event);
         ASSERT_TRUE(key);
         EXPECT_EQ(key->action, c.action) << c.event.Event.KeyEvent.wVirtualKeyCode;
         EXPECT_EQ(key->ctrl_key, c.ctrl_key) << c.event.Event.KeyEvent.wVirtualKeyCode;
@@ -95,7 +100,7 @@ TEST(ConsoleEvents, KeyDownOfAKeyDownIsARepeatAndEachCtrlKeyIsTold) {
     }
     INPUT_RECORD focus = key_event('A', true);
     focus.EventType = FOCUS_EVENT;
-    EXPECT_FALSE(key_event_of(focus, false));
+    EXPECT_FALSE(key_event_of(focus));
 }
 
 TEST(KeyWait, OtherInputEventsDoNotEndIt) {
@@ -108,7 +113,7 @@ TEST(KeyWait, OtherInputEventsDoNotEndIt) {
 
 TEST(ConsoleEvents, KeysPressedTogetherMakeOneTurnAndAReleaseEndsIt) {
     const Clock::time_point start{};
-    ExactKeys presses(Millis(50));
+    keys::Keyboard presses(keys::Reports::releases, Millis(50));
     INPUT_RECORD s_with_ctrl = key_event('S', true);
     s_with_ctrl.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
     INPUT_RECORD mouse = key_event('W', true);
@@ -122,7 +127,7 @@ TEST(ConsoleEvents, KeysPressedTogetherMakeOneTurnAndAReleaseEndsIt) {
         {40, key_event('A', true)},
         {45, key_event(VK_CONTROL, true)},
     };
-    for (const auto& [ms, event] : events) feed_console_event(presses, event, start + Millis(ms));
+    for (const auto& [ms, event] : events) feed(presses, event, start + Millis(ms));
     ASSERT_TRUE(presses.take_turn());
     EXPECT_TRUE(presses.is_down('D'));
     EXPECT_TRUE(presses.is_down('S'));
