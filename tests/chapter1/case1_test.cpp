@@ -57,29 +57,45 @@ TEST_P(Level1Way, EndsWithItsTextAndOnlyAWinPays) {
     expect_way_end(way, 1, fail_closing, "Ba000");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaysThrough, Level1Way,
-    ::testing::Values(
-        Way{"EasyBackToTheDoorAfterTheSecondFlight", 1,
-            start_to_door + door_to_corner + corner_to_second + second_to_door, win_easy, true},
-        Way{"EasySubduedKeyAtTheDoor", 1,
-            start_to_door + door_to_corner + corner_to_second + second_to_third + third_to_door,
-            fail_subdued_key, false},
-        Way{"NormalKick", 2, start_to_door + kick, win_kick, true},
-        Way{"NormalChaseWithoutAKey", 2,
-            start_to_door + thrown_to_corner + corner_to_second + second_to_door, fail_no_key,
-            false},
-        Way{"NormalSubduedKeyAtTheDoor", 2,
-            start_to_door + thrown_to_corner + corner_to_second + second_to_third + third_to_door,
-            fail_subdued_key, false},
-        Way{"HardKick", 3, start_to_door + kick, win_kick, true},
-        Way{"HardChaseWithoutAKey", 3,
-            start_to_door + thrown_to_corner + corner_to_second + second_to_door, fail_no_key,
-            false},
-        Way{"HardSubduedKeyAtTheDoor", 3,
-            start_to_door + thrown_to_corner + corner_to_second + second_to_third + third_to_door,
-            fail_subdued_key, false}),
-    test::way_name);
+// The same ways on a terminal that sends only the characters typed: each
+// is a turn of its own, through the same keyboard model.
+class Level1WayByCharacters : public Level1Way {
+  protected:
+    Level1WayByCharacters() { term.without_releases(); }
+};
+
+TEST_P(Level1WayByCharacters, EndsAsWithReleases) {
+    const Way& way = GetParam();
+    c[1] = way.difficulty;
+    ASSERT_TRUE(play(case1, "." + way.route + "."));
+    expect_way_end(way, 1, fail_closing, "Ba000");
+}
+
+const Way level1_ways[] = {
+    Way{"EasyBackToTheDoorAfterTheSecondFlight", 1,
+        start_to_door + door_to_corner + corner_to_second + second_to_door, win_easy, true},
+    Way{"EasySubduedKeyAtTheDoor", 1,
+        start_to_door + door_to_corner + corner_to_second + second_to_third + third_to_door,
+        fail_subdued_key, false},
+    Way{"NormalKick", 2, start_to_door + kick, win_kick, true},
+    Way{"NormalChaseWithoutAKey", 2,
+        start_to_door + thrown_to_corner + corner_to_second + second_to_door, fail_no_key,
+        false},
+    Way{"NormalSubduedKeyAtTheDoor", 2,
+        start_to_door + thrown_to_corner + corner_to_second + second_to_third + third_to_door,
+        fail_subdued_key, false},
+    Way{"HardKick", 3, start_to_door + kick, win_kick, true},
+    Way{"HardChaseWithoutAKey", 3,
+        start_to_door + thrown_to_corner + corner_to_second + second_to_door, fail_no_key,
+        false},
+    Way{"HardSubduedKeyAtTheDoor", 3,
+        start_to_door + thrown_to_corner + corner_to_second + second_to_third + third_to_door,
+        fail_subdued_key, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(WaysThrough, Level1Way, ::testing::ValuesIn(level1_ways), test::way_name);
+INSTANTIATE_TEST_SUITE_P(WaysThrough, Level1WayByCharacters, ::testing::ValuesIn(level1_ways),
+                         test::way_name);
 
 TEST_F(Level1, EasyDoorKeepsThePlayerShowsTheKeyAndDoesNothingAgain) {
     c[1] = 1;

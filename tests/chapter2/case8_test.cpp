@@ -194,6 +194,55 @@ TEST_P(Flights, EndWhereTheRouteMeetsItsWallGateOrDoor) {
 
 INSTANTIATE_TEST_SUITE_P(Level8, Flights, testing::ValuesIn(flights), test::PrintedName());
 
+// The route as taps of W, one in the tick before each tick that lifts: the
+// key of the first frame's wait for the first tick, then a 10 ms tap.
+Press tapped_route(std::string_view route) {
+    Press press;
+    if (!route.empty() && route[0] == 'W') {
+        press.held = Keys::of("W");
+        press.then.emplace_back(Millis(5), Keys{});
+    }
+    for (std::size_t tick = 1; tick < route.size(); ++tick) {
+        if (route[tick] != 'W') continue;
+        const int before = 50 * static_cast<int>(tick - 1);
+        press.then.emplace_back(Millis(before + 10), Keys::of("W"));
+        press.then.emplace_back(Millis(before + 20), Keys{});
+    }
+    return press;
+}
+
+// Each W tapped lifts for one tick, where releases are told and where only
+// the characters come: the same taps fly the same flight.
+TEST_P(Flights, TappedFliesTheSameWithReleasesAndWithCharacters) {
+    const FlightCase& row = GetParam();
+    std::vector<std::vector<int>> rows;
+    for (const bool releases : {true, false}) {
+        test::FreshGame game;
+        c[1] = row.difficulty;
+        test_2_8 = row.mode;
+        cs[1] = 7;
+        game.term.keep_screens();
+        if (!releases) game.term.without_releases();
+        game.term.press(tapped_route(row.route)).press("X");
+        case8(game.term);
+        std::vector<int> flown;  // mileage, row, mileage, row ...
+        for (const test::KeptScreen& kept : game.term.kept_screens()) {
+            if (const std::optional<Frame> frame = frame_of(kept)) {
+                flown.push_back(frame->mileage);
+                flown.push_back(frame->player_row.value_or(-1));
+            }
+        }
+        ASSERT_GE(flown.size(), 2U);
+        EXPECT_EQ(flown[flown.size() - 2], row.end_mileage);
+        rows.push_back(flown);
+        EXPECT_TRUE(game.term.shows(first_sentence(row.end == End::crashed        ? crash_text
+                                                   : row.end == End::wrong_answer ? wrong_text
+                                                                                  : exit_text)))
+            << (releases ? "with releases" : "characters");
+    }
+    EXPECT_EQ(rows[0], rows[1]);
+}
+
 TEST_F(Level8, FallsOneRowATickWithTheFlameBehindThePlayer) {
     fly("");
     const std::vector<Frame> all = frames();
