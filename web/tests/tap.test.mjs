@@ -1,11 +1,11 @@
 // The page reports key releases: a Ctrl+Z tapped so quickly that its press
 // and release both come between two looks of the story printer still cuts
-// the story.
+// the story, and the story's prompt then waits for a key of its own.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { logIn, openGame, servedGame, tap, trace, waitForText } from './harness.mjs';
-import { DOOR_HINT, INTRO_START, LEVEL1_LINE, MENU } from './texts.mjs';
+import { DOOR_HINT, INTRO_START, LEVEL1_LINE, MENU, PROMPT } from './texts.mjs';
 
 const INTRO_END = '殊不知';
 
@@ -28,7 +28,12 @@ test('a Ctrl+Z tapped between two looks of the story printer cuts the story', as
     send('keyup', 'z', 'KeyZ', true);
     send('keyup', 'Control', 'ControlLeft', false);
   });
-  // The cut story's prompt may take the same press: the level begins.
+  // One press, one effect: the cut story's prompt waits for another key.
+  await waitForText(page, PROMPT, 5000);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const waiting = (await trace(page)).map((entry) => entry.text).join('');
+  assert.ok(!waiting.includes(DOOR_HINT), 'the prompt took the Ctrl+Z that cut the story');
+  await tap(page, 'x');
   await waitForText(page, DOOR_HINT, 5000);
   const written = (await trace(page)).map((entry) => entry.text).join('');
   assert.ok(!written.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '').includes(INTRO_END), 'the story ran to its end');
