@@ -2,13 +2,14 @@
 tapped so quickly that its press and release arrive between two looks of the
 story printer still cuts the story: once while the story is typed, once
 during the level's three-second title, where the story stops after its
-first step."""
+first step. Either way the story's prompt then waits for a key of its own:
+the tap that cut the story is spent."""
 
 import re
 import sys
 
 from kitty_pty import CTRL, LEFT_CTRL, KittyPty, key
-from test_kitty import LEVEL_SELECT, LEVEL_STARTS, STORY_PROMPT, log_in, tap, wait_until
+from test_kitty import DOOR_HINT, LEVEL_SELECT, LEVEL_STARTS, STORY_PROMPT, log_in, tap, wait_until
 
 STORY_START = "你重重摔落在地上".encode()
 STORY_END = "殊不知".encode()
@@ -36,6 +37,15 @@ def to_the_title(term):
     return len(term.output)
 
 
+def prompt_waits(term):
+    """The prompt after a cut story waits, and a key then starts the level."""
+    while term.pump(0.3):
+        pass
+    assert DOOR_HINT not in text_of(term.output), "the tap that cut the story also ended its prompt"
+    tap(term, "x")
+    wait_for_text(term, DOOR_HINT, 5.0)
+
+
 def tapped_during_the_story(binary):
     with KittyPty(binary) as term:
         to_the_title(term)
@@ -43,6 +53,7 @@ def tapped_during_the_story(binary):
         term.send(CTRL_Z_TAP)
         term.wait_for(STORY_PROMPT)
         assert STORY_END not in text_of(term.output), "the tap did not cut the story"
+        prompt_waits(term)
 
 
 def tapped_during_the_title(binary):
@@ -53,6 +64,7 @@ def tapped_during_the_title(binary):
         story = text_of(term.output[title_at:])
         assert STORY_START[:3] in story, "the story never began"
         assert STORY_START[:6] not in story, "the story went on past its first step"
+        prompt_waits(term)
 
 
 def main(binary):
