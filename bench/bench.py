@@ -23,6 +23,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
@@ -53,7 +54,7 @@ SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
 
 def chord_window_ms():
     """The game's chord window, as its source sets it."""
-    with open(os.path.join(SOURCE, "console", "press_queue.h"), encoding="utf-8") as f:
+    with open(os.path.join(SOURCE, "keys", "press_queue.h"), encoding="utf-8") as f:
         return int(re.search(r"constexpr Millis chord_window\{(\d+)\}", f.read()).group(1))
 STORY_BYTES = 200
 STORY_STEP = 0.030
@@ -135,6 +136,61 @@ def run_game(binary, speaks_protocol):
         figures["cpu_waiting"] = cpu_seconds(pid) - before
         figures["peak_kib"] = peak_memory_kib(pid)
     return figures
+
+
+# xterm's answer to the device attributes: twelve fields.
+XTERM_ATTRIBUTES = b"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"
+
+
+def startup_like_xterm(binary):
+    """Seconds from the start to the login, against a terminal that answers
+    the device attributes as xterm does."""
+    started = time.perf_counter()
+    with KittyPty(binary, speaks_protocol=False, attributes=XTERM_ATTRIBUTES) as term:
+        while LOGIN not in term.output:
+            term.pump(0.001)
+        return time.perf_counter() - started
+
+
+def chord_turns(binary, speaks_protocol):
+    """Turns (menu frames) made by two keys the menu does not know, pressed
+    0, 20, 40 and 80 ms apart and held 100 ms."""
+    turns = []
+    with KittyPty(binary, speaks_protocol=speaks_protocol) as term:
+        log_in(term)
+        for apart in (0.0, 0.020, 0.040, 0.080):
+            before = term.frames()
+            term.send(key(ord("x")) if speaks_protocol else b"x")
+            time.sleep(apart)
+            term.send(key(ord("y")) if speaks_protocol else b"y")
+            time.sleep(0.1)
+            if speaks_protocol:
+                term.send(key(ord("x"), 1, 3) + key(ord("y"), 1, 3))
+            settle(term, 0.3)
+            turns.append(term.frames() - before)
+    return turns
+
+
+def flooded_peak_kib(binary, seconds=3.0):
+    """Peak memory while 50 MB of one key wait on a pipe at the menu."""
+    game = subprocess.Popen([os.path.abspath(binary)], stdin=subprocess.PIPE,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            cwd=tempfile.mkdtemp(prefix="kf-bench-"))
+
+    def type_on():
+        try:
+            game.stdin.write(b"A0000\n0\n")
+            for _ in range(50 * 1000 * 1000 // 65536):
+                game.stdin.write(b"y" * 65536)
+        except (BrokenPipeError, ValueError):
+            pass
+
+    threading.Thread(target=type_on, daemon=True).start()
+    time.sleep(seconds)
+    peak = peak_memory_kib(game.pid)
+    game.kill()
+    game.wait()
+    return peak
 
 
 def writes_per_frame(binary):
@@ -373,7 +429,15 @@ def main(binary):
                  "%.1f ms" % (kitty["startup"] * 1000), "under 20 ms"))
     rows.append(("start-up to the login screen (plain bytes)",
                  "%.1f ms" % (legacy["startup"] * 1000), "under 20 ms"))
+    rows.append(("start-up to the login screen (answered as xterm does, twelve fields)",
+                 "%.1f ms" % (startup_like_xterm(binary) * 1000), "under 20 ms"))
     rows.append(("peak memory (VmHWM)", "%.1f MiB" % (kitty["peak_kib"] / 1024), "under 8 MiB"))
+    rows.append(("peak memory with 50 MB waiting on a pipe at the menu",
+                 "%.1f MiB" % (flooded_peak_kib(binary) / 1024), "under 16 MiB"))
+    rows.append(("turns of two keys 0/20/40/80 ms apart (key events)",
+                 "/".join(str(n) for n in chord_turns(binary, True)), "1/1/1/2"))
+    rows.append(("turns of two keys 0/20/40/80 ms apart (plain bytes: no window)",
+                 "/".join(str(n) for n in chord_turns(binary, False)), "2/2/2/2"))
     step_rows, steps_passed = difference_rows(binary)
     rows.extend(step_rows)
     width = max(len(row[0]) for row in rows)

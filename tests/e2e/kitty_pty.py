@@ -47,8 +47,9 @@ def place_on_screen(frame, glyph):
 
 class KittyPty:
     def __init__(self, binary, speaks_protocol=True, cwd=None, env=None, width=120, height=40,
-                 argv=None):
+                 argv=None, attributes=b"\x1b[?62;22c"):
         self.speaks_protocol = speaks_protocol
+        self.attributes = attributes  # the device attributes answer
         self.master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", height, width, 0, 0))
         self.modes_at_start = termios.tcgetattr(slave)
@@ -100,7 +101,7 @@ class KittyPty:
                     current = self.flags[-1] if self.flags else 0
                     self.send(b"\x1b[?%du" % current)
             elif text == ATTRIBUTES_QUERY:
-                self.send(b"\x1b[?62;22c")
+                self.send(self.attributes)
             elif text.startswith(b"\x1b[>") and self.speaks_protocol:
                 self.flags.append(int(step.group(2) or 0))
             elif text.startswith(b"\x1b[<") and self.speaks_protocol:
