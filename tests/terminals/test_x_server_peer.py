@@ -63,7 +63,9 @@ class MuteDisplay:
 
 
 class VirtualServer:
-    """Xvfb on a free display of :60-:69, with its root window's id."""
+    """Xvfb on a free display of :60-:69, with its root window's id. A
+    display that a client cannot use (one another server holds) is left
+    for the next."""
 
     def __enter__(self):
         for number in random.sample(DISPLAYS, len(DISPLAYS)):
@@ -72,28 +74,40 @@ class VirtualServer:
             read_end, write_end = os.pipe()
             self.process = subprocess.Popen(
                 ["Xvfb", ":%d" % number, "-displayfd", str(write_end), "-nolisten", "tcp",
-                 "-screen", "0", "640x480x24"], pass_fds=(write_end,),
+                 "-noreset", "-screen", "0", "640x480x24"], pass_fds=(write_end,),
                 stderr=subprocess.DEVNULL)
             os.close(write_end)
             ready = os.read(read_end, 16)
             os.close(read_end)
-            if ready.strip() == str(number).encode():
-                self.display = ":%d" % number
-                self.root = self._root_window()
+            self.display = ":%d" % number
+            self.root = self._root_window() if ready.strip() == str(number).encode() else None
+            if self.root:
                 return self
-            self.process.wait()
+            self._end()
         skip("no free display in :60-:69")
 
     def _root_window(self):
         shown = subprocess.run(["xwininfo", "-root", "-int"], capture_output=True, text=True,
-                               check=True, env=dict(os.environ, DISPLAY=self.display)).stdout
-        return shown.split("Window id:")[1].split()[0]
+                               env=dict(os.environ, DISPLAY=self.display)).stdout
+        return shown.split("Window id:")[1].split()[0] if "Window id:" in shown else None
 
-    def __exit__(self, *_):
+    def _end(self):
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGCONT)
-            self.process.kill()
+            self.process.terminate()
         self.process.wait()
+        if self.root is None:
+            return  # the display may be another server's
+        # A server killed outright leaves its lock behind, and Xvfb leaves
+        # its socket.
+        for path in ("/tmp/.X%s-lock" % self.display[1:], "/tmp/.X11-unix/X" + self.display[1:]):
+            try:
+                os.unlink(path)
+            except OSError:
+                pass
+
+    def __exit__(self, *_):
+        self._end()
 
 
 def game(binary, display, window):
@@ -106,16 +120,25 @@ def seconds_until(term, text, limit):
     return time.monotonic() - start
 
 
-def connected_to_the_server(term):
-    """Waits until the game holds a socket (its connection to the X
-    server), then a little longer for the server's answer to the opening."""
-    fds = "/proc/%d/fd" % term.game_pid()
+def worker_waits(term, where):
+    """Waits until the game's thread for the X server waits in the kernel
+    function named with `where`: "futex" when the display is open and it
+    waits for the game's next look, "poll" while it waits for the server."""
+    pid = term.game_pid()
+    tasks = "/proc/%d/task" % pid
+
+    def waits():
+        for task in os.listdir(tasks):
+            if int(task) != pid:
+                with open(os.path.join(tasks, task, "wchan")) as wchan:
+                    if where in wchan.read():
+                        return True
+        return False
+
     deadline = time.monotonic() + 5.0
-    while not any(os.readlink(os.path.join(fds, fd)).startswith("socket:")
-                  for fd in os.listdir(fds)):
-        assert time.monotonic() < deadline, "the game never connected to the X server"
+    while not waits():
+        assert time.monotonic() < deadline, "the game's X thread never waited in " + where
         time.sleep(0.02)
-    time.sleep(0.3)
 
 
 def still_running(term):
@@ -137,6 +160,7 @@ def a_display_that_never_answers(binary):
         with game(binary, mute.display, "0x200000") as term:
             login = seconds_until(term, LOGIN, 5.0)
             assert login < KEY_LIMIT, "the login took %.2f s" % login
+            worker_waits(term, "poll")
             signal_took = interrupt_ends_it_at_once(term, 128 + signal.SIGINT)
         with game(binary, mute.display, "0x200000") as term:
             term.log_in()
@@ -151,11 +175,12 @@ def a_display_that_never_answers(binary):
 
 def to_the_menu(term, x):
     """Logs in with the root window focused (the game's WINDOWID), so that
-    the game reads the server's keyboard, and waits for the connection."""
+    the game reads the server's keyboard, and waits for the display to be
+    open."""
     subprocess.run(["xdotool", "windowfocus", x.root], env=dict(os.environ, DISPLAY=x.display),
                    check=True, capture_output=True)
     term.log_in()
-    connected_to_the_server(term)
+    worker_waits(term, "futex")
 
 
 def a_server_that_is_stopped(binary):
