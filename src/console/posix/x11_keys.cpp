@@ -110,6 +110,8 @@ int park_on_io_error(Display*) {
     drop_and_park();
 }
 
+// libX11 1.8 and later call this exit handler once the handler above has
+// returned, which it never does: a second guard against the library's exit.
 void park_on_io_error_exit(Display*, void*) {
     drop_and_park();
 }
