@@ -1,37 +1,25 @@
 #include "console/posix/x11_keys.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
-#include <array>
 #include <charconv>
+#include <condition_variable>
 #include <cstdlib>
-#include <string>
-
-#include "console/posix/modes.h"
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace kf::posix {
 namespace {
 
-// The few things of libX11 the game calls, declared here as the library
-// defines them, so that no X header is needed to build the game either.
-struct Display;
-using Window = unsigned long;
-using KeySym = unsigned long;
-using KeyCode = unsigned char;
-using ErrorHandler = int (*)(Display*, void*);
-using IoErrorHandler = int (*)(Display*);
-
-struct Library {
-    Display* (*open_display)(const char*);
-    int (*close_display)(Display*);
-    int (*query_keymap)(Display*, char*);
-    int (*get_input_focus)(Display*, Window*, int*);
-    int (*query_tree)(Display*, Window, Window*, Window*, Window**, unsigned int*);
-    KeyCode (*keysym_to_keycode)(Display*, KeySym);
-    int (*free)(void*);
-    ErrorHandler (*set_error_handler)(ErrorHandler);
-    IoErrorHandler (*set_io_error_handler)(IoErrorHandler);
-};
+using xlib::Display;
+using xlib::KeyCode;
+using xlib::KeySym;
+using xlib::Window;
 
 template <typename Function>
 bool find(void* library, const char* name, Function& function) {
@@ -39,10 +27,10 @@ bool find(void* library, const char* name, Function& function) {
     return function != nullptr;
 }
 
-std::optional<Library> load_library() {
+std::optional<X11Library> load_library() {
     void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return std::nullopt;
-    Library x{};
+    X11Library x{};
     const bool found = find(library, "XOpenDisplay", x.open_display) &&
                        find(library, "XCloseDisplay", x.close_display) &&
                        find(library, "XQueryKeymap", x.query_keymap) &&
@@ -56,6 +44,7 @@ std::optional<Library> load_library() {
         dlclose(library);
         return std::nullopt;
     }
+    find(library, "XSetIOErrorExitHandler", x.set_io_error_exit_handler);
     return x;  // the library stays loaded for the rest of the game
 }
 
@@ -63,18 +52,68 @@ bool key_in(const Keymap& keymap, unsigned char code) {
     return code != 0 && ((keymap[code / 8] >> (code % 8)) & 1) != 0;
 }
 
+// What the game's thread and the worker share, under `mutex`. The worker
+// holds it too, so it outlives the game's side when the worker is stuck.
+struct Peer {
+    enum class State { opening, open, gone };
+
+    explicit Peer(X11Patience patience) : patience(patience), started(Clock::now()) {}
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    const X11Patience patience;
+    const Clock::time_point started;
+    State state = State::opening;
+    unsigned posted = 0;    // looks asked for
+    unsigned answered = 0;  // looks answered: one fewer while a look is asked
+    Clock::time_point posted_at;
+    std::optional<std::bitset<256>> answer;
+    bool abandoned = false;  // the game asks no more
+
+    bool asking() const { return posted != answered; }
+
+    // Drops a server that has kept the game waiting too long, for good.
+    bool dropped(Clock::time_point now) {
+        const bool open_too_long = state == State::opening && now - started > patience.open;
+        const bool silent_too_long =
+            state == State::open && asking() && now - posted_at > patience.unanswered;
+        if (open_too_long || silent_too_long) state = State::gone;
+        return state == State::gone;
+    }
+
+    void drop() {
+        const std::lock_guard lock(mutex);
+        state = State::gone;
+        changed.notify_all();
+    }
+};
+
+// The handlers libX11 calls run on the worker, the only thread that calls
+// the library.
+thread_local Peer* peer_of_this_thread = nullptr;
+
 // A window that went away while the focus was looked up is no reason to
 // end the game, as the library's own handler would.
 int ignore_error(Display*, void*) {
     return 0;
 }
 
-// A lost connection to the server (it went away while the game runs in
-// tmux) ends the program from inside the library: the terminal is given
-// back first.
-int give_terminal_back(Display*) {
-    modes::undo_all();
-    return 0;
+// The connection broke (the server went away). libX11 ends the process
+// when its handlers return; this one never does: the worker waits here
+// for good, with every signal blocked, and the game plays on without it.
+[[noreturn]] void drop_and_park() {
+    if (peer_of_this_thread != nullptr) peer_of_this_thread->drop();
+    for (;;) pause();
+}
+
+int park_on_io_error(Display*) {
+    drop_and_park();
+}
+
+// libX11 1.8 and later call this exit handler once the handler above has
+// returned, which it never does: a second guard against the library's exit.
+void park_on_io_error_exit(Display*, void*) {
+    drop_and_park();
 }
 
 // Keysyms of the keys the game tests: letters (lower case names), the digit
@@ -89,12 +128,78 @@ constexpr KeySym keysym_right_ctrl = 0xffe4;
 // looked for further.
 constexpr int most_levels = 16;
 
-class ServerKeys : public X11Keys {
+// The worker thread: opens the display, then answers the looks the game
+// posts, one at a time, until the game asks no more or the server is
+// dropped.
+class Worker {
   public:
-    ServerKeys(Library x, Display* display, Window terminal)
-        : x_(x), display_(display), terminal_(terminal) {
+    Worker(X11Library x, std::string display_name, Window terminal, std::shared_ptr<Peer> peer)
+        : x_(x),
+          display_name_(std::move(display_name)),
+          terminal_(terminal),
+          peer_(std::move(peer)) {}
+
+    void run() {
+        peer_of_this_thread = peer_.get();
         x_.set_error_handler(ignore_error);
-        x_.set_io_error_handler(give_terminal_back);
+        x_.set_io_error_handler(park_on_io_error);
+        display_ = x_.open_display(display_name_.c_str());
+        if (display_ != nullptr) {
+            if (x_.set_io_error_exit_handler != nullptr) {
+                x_.set_io_error_exit_handler(display_, park_on_io_error_exit, nullptr);
+            }
+            learn_keycodes();
+        }
+        if (opened()) {
+            while (next_look()) {
+                if (!answer(look())) break;
+            }
+        }
+        if (display_ != nullptr) x_.close_display(display_);
+    }
+
+  private:
+    // Open only when it opened in time; a late display is dropped.
+    bool opened() {
+        const std::lock_guard lock(peer_->mutex);
+        if (display_ != nullptr && !peer_->dropped(Clock::now())) {
+            peer_->state = Peer::State::open;
+        } else {
+            peer_->state = Peer::State::gone;
+        }
+        peer_->changed.notify_all();
+        return peer_->state == Peer::State::open;
+    }
+
+    // Waits for the game to post a look; false when there will be none.
+    bool next_look() {
+        std::unique_lock lock(peer_->mutex);
+        peer_->changed.wait(lock, [this] {
+            return peer_->asking() || peer_->abandoned || peer_->state == Peer::State::gone;
+        });
+        return !peer_->abandoned && peer_->state == Peer::State::open;
+    }
+
+    // False when the answer came too late: the server is dropped.
+    bool answer(std::optional<std::bitset<256>> held) {
+        const std::lock_guard lock(peer_->mutex);
+        if (peer_->dropped(Clock::now())) return false;
+        peer_->answer = held;
+        peer_->answered = peer_->posted;
+        peer_->changed.notify_all();
+        return true;
+    }
+
+    std::optional<std::bitset<256>> look() {
+        if (!focused()) return std::nullopt;
+        Keymap keymap{};
+        x_.query_keymap(display_, reinterpret_cast<char*>(keymap.data()));
+        std::bitset<256> down = virtual_keys_down(keymap, keycodes_);
+        down[vk::control] = key_in(keymap, left_ctrl_) || key_in(keymap, right_ctrl_);
+        return down;
+    }
+
+    void learn_keycodes() {
         for (int letter = 0; letter < 26; ++letter) {
             keycodes_[static_cast<std::size_t>(vk::letter(static_cast<char>('A' + letter)))] =
                 keycode(keysym_a + static_cast<KeySym>(letter));
@@ -108,20 +213,7 @@ class ServerKeys : public X11Keys {
         left_ctrl_ = keycode(keysym_left_ctrl);
         right_ctrl_ = keycode(keysym_right_ctrl);
     }
-    ~ServerKeys() override { x_.close_display(display_); }
-    ServerKeys(const ServerKeys&) = delete;
-    ServerKeys& operator=(const ServerKeys&) = delete;
 
-    std::optional<std::bitset<256>> held() override {
-        if (!focused()) return std::nullopt;
-        Keymap keymap{};
-        x_.query_keymap(display_, reinterpret_cast<char*>(keymap.data()));
-        std::bitset<256> down = virtual_keys_down(keymap, keycodes_);
-        down[vk::control] = key_in(keymap, left_ctrl_) || key_in(keymap, right_ctrl_);
-        return down;
-    }
-
-  private:
     KeyCode keycode(KeySym keysym) { return x_.keysym_to_keycode(display_, keysym); }
 
     // The focus is on the terminal's window, on a window inside it, or on
@@ -153,13 +245,77 @@ class ServerKeys : public X11Keys {
         return false;
     }
 
-    Library x_;
-    Display* display_;
+    X11Library x_;
+    std::string display_name_;
     Window terminal_;
+    std::shared_ptr<Peer> peer_;
+    Display* display_ = nullptr;
     Keycodes keycodes_{};
     KeyCode left_ctrl_ = 0;
     KeyCode right_ctrl_ = 0;
 };
+
+// The game's side: posts a look and waits a short while for its answer.
+class ServerKeys : public X11Keys {
+  public:
+    explicit ServerKeys(std::shared_ptr<Peer> peer) : peer_(std::move(peer)) {}
+
+    // The worker is never waited for: it may be stuck in the library.
+    ~ServerKeys() override {
+        const std::lock_guard lock(peer_->mutex);
+        peer_->abandoned = true;
+        peer_->changed.notify_all();
+    }
+    ServerKeys(const ServerKeys&) = delete;
+    ServerKeys& operator=(const ServerKeys&) = delete;
+
+    std::optional<std::bitset<256>> held() override {
+        std::unique_lock lock(peer_->mutex);
+        const Clock::time_point now = Clock::now();
+        if (peer_->dropped(now) || peer_->state != Peer::State::open) return std::nullopt;
+        if (last_look_ && now - *last_look_ < peer_->patience.kept) return last_answer_;
+        // A look still unanswered is not waited for again.
+        if (peer_->asking()) return std::nullopt;
+        const unsigned look = ++peer_->posted;
+        peer_->posted_at = now;
+        peer_->changed.notify_all();
+        const bool answered = peer_->changed.wait_until(lock, now + peer_->patience.answer, [&] {
+            return peer_->answered == look || peer_->state == Peer::State::gone;
+        });
+        if (!answered || peer_->state == Peer::State::gone) return std::nullopt;
+        last_look_ = now;
+        last_answer_ = peer_->answer;
+        return last_answer_;
+    }
+
+    bool gone() const override {
+        const std::lock_guard lock(peer_->mutex);
+        return peer_->dropped(Clock::now());
+    }
+
+  private:
+    std::shared_ptr<Peer> peer_;
+    std::optional<Clock::time_point> last_look_;
+    std::optional<std::bitset<256>> last_answer_;
+};
+
+// The worker starts with every signal blocked, so that the game's signal
+// handlers run on the game's thread, and a broken connection's SIGPIPE
+// only makes the library's write fail.
+bool start_detached(Worker worker) {
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    bool started = true;
+    try {
+        std::thread([worker = std::move(worker)]() mutable { worker.run(); }).detach();
+    } catch (const std::system_error&) {
+        started = false;
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return started;
+}
 
 bool switched_off() {
     const char* setting = std::getenv(no_x11_keys_variable);
@@ -190,6 +346,13 @@ std::bitset<256> virtual_keys_down(const Keymap& keymap, const Keycodes& keycode
     return down;
 }
 
+std::unique_ptr<X11Keys> x11_keys_through(const X11Library& library, std::string display,
+                                          unsigned long window, X11Patience patience) {
+    auto peer = std::make_shared<Peer>(patience);
+    if (!start_detached(Worker(library, std::move(display), window, peer))) return nullptr;
+    return std::make_unique<ServerKeys>(std::move(peer));
+}
+
 std::unique_ptr<X11Keys> X11Keys::from_environment() {
     const char* display_name = std::getenv("DISPLAY");
     const char* window_text = std::getenv("WINDOWID");
@@ -199,11 +362,9 @@ std::unique_ptr<X11Keys> X11Keys::from_environment() {
     }
     const std::optional<unsigned long> window = window_from(window_text);
     if (!window) return nullptr;
-    const std::optional<Library> x = load_library();
+    const std::optional<X11Library> x = load_library();
     if (!x) return nullptr;
-    Display* display = x->open_display(display_name);
-    if (display == nullptr) return nullptr;
-    return std::make_unique<ServerKeys>(*x, display, *window);
+    return x11_keys_through(*x, display_name, *window);
 }
 
 }  // namespace kf::posix
