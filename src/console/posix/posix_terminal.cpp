@@ -36,9 +36,6 @@ using namespace posix;
 // command; a terminal that answers nothing at all waits this once.
 constexpr Millis probe_limit{2000};
 constexpr Millis fetch_limit{5000};
-// A turn tests several keys within microseconds: one question to the X
-// server serves them all.
-constexpr Millis server_answer_kept{1};
 
 // Key screens: no echo, no line editing, no signal keys, no flow control, so
 // that Ctrl+Z, Ctrl+S, Ctrl+D and Ctrl+C come to the game as bytes.
@@ -217,15 +214,11 @@ class PosixTerminal : public Terminal, private keys::Source {
         }
     }
 
-    // The X server's held keys, asked once for the tests of one moment.
+    // The X server's held keys, while the terminal's window has the focus
+    // and the server answers in time.
     keys::Sampled sample() override {
         if (!x11_) return {};
-        const Clock::time_point now = Clock::now();
-        if (!server_asked_at_ || now - *server_asked_at_ > server_answer_kept) {
-            server_held_ = x11_->held();
-            server_asked_at_ = now;
-        }
-        return {keys::Sampled::Kind::whole, server_held_};
+        return {keys::Sampled::Kind::whole, x11_->held()};
     }
 
     // The events of what has been read, stamped now; Ctrl+C ends the game
@@ -274,8 +267,6 @@ class PosixTerminal : public Terminal, private keys::Source {
     bool protocol_ = false;
     bool key_modes_ = false;        // the top of the undo stack is the key screens' mode
     std::unique_ptr<X11Keys> x11_;  // held keys from the X server, where it tells them
-    std::optional<keys::KeySet> server_held_;
-    std::optional<Clock::time_point> server_asked_at_;
 };
 
 }  // namespace
