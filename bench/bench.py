@@ -23,12 +23,12 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from kitty_pty import KittyPty, key  # noqa: E402
 from pipe_pilot import Pilot, open_level8  # noqa: E402
+from test_waiting_input import flooded_peak_kib  # noqa: E402
 
 FRESH_CODE = b"A0000"
 SCREEN = (120, 40)
@@ -169,28 +169,6 @@ def chord_turns(binary, speaks_protocol):
             settle(term, 0.3)
             turns.append(term.frames() - before)
     return turns
-
-
-def flooded_peak_kib(binary, seconds=3.0):
-    """Peak memory while 50 MB of one key wait on a pipe at the menu."""
-    game = subprocess.Popen([os.path.abspath(binary)], stdin=subprocess.PIPE,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            cwd=tempfile.mkdtemp(prefix="kf-bench-"))
-
-    def type_on():
-        try:
-            game.stdin.write(b"A0000\n0\n")
-            for _ in range(50 * 1000 * 1000 // 65536):
-                game.stdin.write(b"y" * 65536)
-        except (BrokenPipeError, ValueError):
-            pass
-
-    threading.Thread(target=type_on, daemon=True).start()
-    time.sleep(seconds)
-    peak = peak_memory_kib(game.pid)
-    game.kill()
-    game.wait()
-    return peak
 
 
 def writes_per_frame(binary):

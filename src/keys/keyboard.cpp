@@ -15,7 +15,8 @@ bool in_range(int virtual_key) {
 
 Keyboard::Keyboard(Reports reports, Millis chord) : reports_(reports), turns_(chord) {}
 
-void Keyboard::arrived(std::span<const Stamped> keys, const Sampled& sampled, Clock::time_point at) {
+void Keyboard::arrived(std::span<const Stamped> keys, const Sampled& sampled,
+                       Clock::time_point at) {
     if (sampled.kind == Sampled::Kind::whole) {
         if (sampled.down) {
             sampled_ = true;
@@ -67,7 +68,8 @@ void Keyboard::feed_character(const KeyEvent& key, Clock::time_point at) {
     const int code = key.virtual_key;
     const bool continues_run = repeats_.key(code, at);
     if (forgotten_run_ != 0) {
-        if (code == forgotten_run_ && continues_run) return;  // the auto-repeat of a forgotten press
+        if (code == forgotten_run_ && continues_run)
+            return;  // the auto-repeat of a forgotten press
         forgotten_run_ = 0;
     }
     const KeyDown down{code, key.ctrl, true};

@@ -121,15 +121,15 @@ class Keyboard {
     bool in_turn_ = false;  // a wait took a turn and the game has not blocked since
     KeySet held_;
     bool left_ctrl_ = false;
-    bool other_ctrl_ = false;  // the right Ctrl key, one the modifier bits tell of, or sampled
-    KeySet live_;              // a live key state's keys down, at the last look
+    bool other_ctrl_ = false;     // the right Ctrl key, one the modifier bits tell of, or sampled
+    KeySet live_;                 // a live key state's keys down, at the last look
     KeySet held_when_forgotten_;  // until each is let go
     KeySet pressed_unseen_;       // pressed since the game last looked
-    KeySet shown_;  // of those, the ones a key test since the last block could see
+    KeySet shown_;                // of those, the ones a key test since the last block could see
 
     // Characters.
-    bool sampled_ = false;          // the last sample told the keys down
-    KeySet since_sample_;           // keys of characters since the last sample
+    bool sampled_ = false;  // the last sample told the keys down
+    KeySet since_sample_;   // keys of characters since the last sample
     RepeatLearner repeats_;
     int forgotten_run_ = 0;  // the key whose auto-repeat was under way at a forget
 };

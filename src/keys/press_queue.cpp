@@ -1,7 +1,6 @@
 #include "keys/press_queue.h"
 
 #include <algorithm>
-
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -103,7 +102,8 @@ void PressQueue::forget() {
 }
 
 void PressQueue::spend(int virtual_key) {
-    std::erase_if(queue_, [virtual_key](const Press& press) { return press.key.key == virtual_key; });
+    std::erase_if(queue_,
+                  [virtual_key](const Press& press) { return press.key.key == virtual_key; });
 }
 
 void PressQueue::drop_presses() {

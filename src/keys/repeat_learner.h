@@ -43,7 +43,7 @@ class RepeatLearner {
         int key = 0;
         Clock::time_point last_at;
         int characters = 0;
-        Millis pause{0};      // the gap after the first character
+        Millis pause{0};       // the gap after the first character
         Millis gaps_total{0};  // of the gaps after the pause
         int steady = 0;        // gaps after the pause, all near their mean
     };

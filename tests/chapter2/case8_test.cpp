@@ -263,8 +263,7 @@ TEST_F(Level8, FallsOneRowATickWithTheFlameBehindThePlayer) {
 // A terminal that reports no key releases is told so under the first
 // frame's pipe, in one line; the frame's own rows are those of any terminal.
 TEST_F(Level8, FirstFrameSaysUnderThePipeWhenTheTerminalReportsNoReleases) {
-    const std::string hint =
-        "这个终端分不出按住和松开:每按一下W就喷一下气,快速连按W才能一直往上飞";
+    const std::string hint = "这个终端分不出按住和松开:每按一下W就喷一下气,快速连按W才能一直往上飞";
     const int under_pipe = view_top + 15;
     fly("");
     const std::vector<Frame> exact = frames();

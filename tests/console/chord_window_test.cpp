@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "chapter1/chapter1.h"
+#include "keys/press_queue.h"
 #include "support/chapter1_fixture.h"
 #include "ui/ops.h"
-#include "keys/press_queue.h"
 
 namespace kf {
 namespace {
@@ -104,12 +104,19 @@ TEST(ChordWindowSetting, WholeMillisecondsUpToASecondElseTheDefault) {
         const char* setting;
         Millis window;
     } cases[] = {
-        {nullptr, keys::chord_window}, {"", keys::chord_window},     {"0", Millis(0)},
-        {"25", Millis(25)},      {"1000", Millis(1000)}, {"1001", keys::chord_window},
-        {"-1", keys::chord_window},    {"30ms", keys::chord_window}, {" 30", keys::chord_window},
+        {nullptr, keys::chord_window},
+        {"", keys::chord_window},
+        {"0", Millis(0)},
+        {"25", Millis(25)},
+        {"1000", Millis(1000)},
+        {"1001", keys::chord_window},
+        {"-1", keys::chord_window},
+        {"30ms", keys::chord_window},
+        {" 30", keys::chord_window},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(keys::chord_window_from(c.setting), c.window) << (c.setting ? c.setting : "unset");
+        EXPECT_EQ(keys::chord_window_from(c.setting), c.window)
+            << (c.setting ? c.setting : "unset");
     }
 }
 

@@ -21,12 +21,14 @@ def peak_kib(pid):
     return 0
 
 
-def main(binary):
+def flooded_peak_kib(binary, seconds=3.0):
+    """Peak memory of the game while 50 MB of one key wait on its pipe at
+    the menu, after `seconds`."""
     game = subprocess.Popen([os.path.abspath(binary)], stdin=subprocess.PIPE,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             cwd=tempfile.mkdtemp(prefix="kf-flood-"))
 
-    def type_forever():
+    def type_on():
         try:
             game.stdin.write(b"A0000\n0\n")
             chunk = b"y" * 65536
@@ -35,13 +37,17 @@ def main(binary):
         except (BrokenPipeError, ValueError):
             pass
 
-    writer = threading.Thread(target=type_forever, daemon=True)
-    writer.start()
-    time.sleep(3.0)
+    threading.Thread(target=type_on, daemon=True).start()
+    time.sleep(seconds)
     assert game.poll() is None, "the game ended with status %s" % game.returncode
     peak = peak_kib(game.pid)
     game.kill()
     game.wait()
+    return peak
+
+
+def main(binary):
+    peak = flooded_peak_kib(binary)
     assert peak < MOST_KIB, "peak memory %d KiB with input waiting" % peak
     print("50 MB waiting on a pipe: peak %.1f MiB" % (peak / 1024))
 

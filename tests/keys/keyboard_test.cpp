@@ -78,8 +78,8 @@ std::vector<bool> play(const std::vector<Step>& steps) {
         switch (step.kind) {
             case Step::press:
             case Step::release: {
-                const KeyAction action = step.kind == Step::press ? KeyAction::press
-                                                                  : KeyAction::release;
+                const KeyAction action =
+                    step.kind == Step::press ? KeyAction::press : KeyAction::release;
                 if (step.code == vk::control) ctrl = step.kind == Step::press;
                 keys.feed(event(action, step.code, ctrl && step.code != vk::control), start);
                 break;
@@ -123,7 +123,9 @@ TEST(KeyEvents, APressSinceTheLastLookCountsOnceHeldKeysStayExact) {
          {press(ctrl), block, chord_look, press('Z'), release('Z'), block, chord_look, block,
           chord_look},
          {false, true, false}},
-        {"a tap of another key", {press('X'), release('X'), block, chord_look, look(W)}, {false, false}},
+        {"a tap of another key",
+         {press('X'), release('X'), block, chord_look, look(W)},
+         {false, false}},
     };
     for (const auto& c : cases) EXPECT_EQ(play(c.steps), c.seen) << c.name;
 }

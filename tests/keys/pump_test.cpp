@@ -116,10 +116,10 @@ TEST(ChordWindow, KeysPressedTogetherMakeOneTurnWhereAReleaseCanBeTold) {
         int apart;
         Turns turns;
     } cases[] = {
-        {Kind::events, 0, {"DS"}},       {Kind::events, 20, {"DS"}},
-        {Kind::events, 40, {"DS"}},      {Kind::events, 80, {"D", "S"}},
-        {Kind::sampled, 0, {"DS"}},      {Kind::sampled, 20, {"DS"}},
-        {Kind::sampled, 40, {"DS"}},     {Kind::sampled, 80, {"D", "S"}},
+        {Kind::events, 0, {"DS"}},         {Kind::events, 20, {"DS"}},
+        {Kind::events, 40, {"DS"}},        {Kind::events, 80, {"D", "S"}},
+        {Kind::sampled, 0, {"DS"}},        {Kind::sampled, 20, {"DS"}},
+        {Kind::sampled, 40, {"DS"}},       {Kind::sampled, 80, {"D", "S"}},
         {Kind::characters, 0, {"D", "S"}}, {Kind::characters, 40, {"D", "S"}},
     };
     for (const auto& c : cases) {
@@ -133,8 +133,7 @@ TEST(ChordWindow, AReleaseClosesItEarly) {
     for (const Timeline::Kind kind : {Timeline::Kind::events, Timeline::Kind::sampled}) {
         Timeline source(kind);
         source.hold('D', 0, 10);
-        Keyboard keyboard(kind == Timeline::Kind::events ? Reports::releases
-                                                         : Reports::characters);
+        Keyboard keyboard(kind == Timeline::Kind::events ? Reports::releases : Reports::characters);
         Pump pump(source, keyboard);
         pump.wait_key();
         EXPECT_LE(source.now() - start, Millis(10) + Pump::sample_step);

@@ -113,8 +113,8 @@ void ScriptedTerminal::clear() {
 }
 
 void ScriptedTerminal::set_chord_window(Millis window) {
-    keyboard_ = keys::Keyboard(releases_ ? keys::Reports::releases : keys::Reports::characters,
-                               window);
+    keyboard_ =
+        keys::Keyboard(releases_ ? keys::Reports::releases : keys::Reports::characters, window);
 }
 
 void ScriptedTerminal::without_releases() {

@@ -47,8 +47,7 @@ bool same_size(const std::optional<WindowSize>& a, const std::optional<WindowSiz
 
 class WebTerminal : public Terminal, private keys::Source {
   public:
-    WebTerminal()
-        : frame_([](std::string_view bytes) { web::show(bytes); }, std::nullopt, false) {
+    WebTerminal() : frame_([](std::string_view bytes) { web::show(bytes); }, std::nullopt, false) {
         // The widget keeps what scrolls off its top; a clear forgets it.
         frame_.clears_scrollback();
         frame_.know_window(widget_size, posix::differences_wanted() && js_full_frames_asked() == 0);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "console/platform.h"
