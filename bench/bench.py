@@ -28,7 +28,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from kitty_pty import KittyPty, key  # noqa: E402
 from pipe_pilot import Pilot, open_level8  # noqa: E402
-from test_waiting_input import flooded_peak_kib  # noqa: E402
+from test_waiting_input import flooded_peaks_kib  # noqa: E402
 
 FRESH_CODE = b"A0000"
 SCREEN = (120, 40)
@@ -411,7 +411,7 @@ def main(binary):
                  "%.1f ms" % (startup_like_xterm(binary) * 1000), "under 20 ms"))
     rows.append(("peak memory (VmHWM)", "%.1f MiB" % (kitty["peak_kib"] / 1024), "under 8 MiB"))
     rows.append(("peak memory with 50 MB waiting on a pipe at the menu",
-                 "%.1f MiB" % (flooded_peak_kib(binary) / 1024), "under 16 MiB"))
+                 "%.1f MiB" % (flooded_peaks_kib(binary)[-1] / 1024), "under 16 MiB"))
     rows.append(("turns of two keys 0/20/40/80 ms apart (key events)",
                  "/".join(str(n) for n in chord_turns(binary, True)), "1/1/1/2"))
     rows.append(("turns of two keys 0/20/40/80 ms apart (plain bytes: no window)",

@@ -1,6 +1,8 @@
 """Input that waits in bulk holds a bounded amount of memory: 50 MB of one
 key on a pipe at the main menu (each a turn of its own, read a little at a
-time), as a script that never stops typing would send them."""
+time), as a script that never stops typing would send them. The game's
+memory does not grow while they keep coming (the bar of 16 MiB in all is
+`make bench`'s; a sanitizer build starts far above it)."""
 
 import os
 import subprocess
@@ -10,7 +12,7 @@ import threading
 import time
 
 FLOOD = 50 * 1000 * 1000
-MOST_KIB = 16 * 1024  # 16 MiB
+MOST_GROWTH_KIB = 4 * 1024
 
 
 def peak_kib(pid):
@@ -21,9 +23,9 @@ def peak_kib(pid):
     return 0
 
 
-def flooded_peak_kib(binary, seconds=3.0):
+def flooded_peaks_kib(binary, looks=(1.0, 3.0)):
     """Peak memory of the game while 50 MB of one key wait on its pipe at
-    the menu, after `seconds`."""
+    the menu, at each of the times given."""
     game = subprocess.Popen([os.path.abspath(binary)], stdin=subprocess.PIPE,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             cwd=tempfile.mkdtemp(prefix="kf-flood-"))
@@ -38,18 +40,22 @@ def flooded_peak_kib(binary, seconds=3.0):
             pass
 
     threading.Thread(target=type_on, daemon=True).start()
-    time.sleep(seconds)
-    assert game.poll() is None, "the game ended with status %s" % game.returncode
-    peak = peak_kib(game.pid)
+    started = time.monotonic()
+    peaks = []
+    for at in looks:
+        time.sleep(max(0.0, started + at - time.monotonic()))
+        assert game.poll() is None, "the game ended with status %s" % game.returncode
+        peaks.append(peak_kib(game.pid))
     game.kill()
     game.wait()
-    return peak
+    return peaks
 
 
 def main(binary):
-    peak = flooded_peak_kib(binary)
-    assert peak < MOST_KIB, "peak memory %d KiB with input waiting" % peak
-    print("50 MB waiting on a pipe: peak %.1f MiB" % (peak / 1024))
+    first, last = flooded_peaks_kib(binary)
+    assert last - first < MOST_GROWTH_KIB, "peak memory grew from %d to %d KiB" % (first, last)
+    print("50 MB waiting on a pipe: peak %.1f MiB after 1 s, %.1f MiB after 3 s" %
+          (first / 1024, last / 1024))
 
 
 if __name__ == "__main__":
