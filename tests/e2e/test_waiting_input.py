@@ -2,7 +2,8 @@
 key on a pipe at the main menu (each a turn of its own, read a little at a
 time), as a script that never stops typing would send them. The game's
 memory does not grow while they keep coming (the bar of 16 MiB in all is
-`make bench`'s; a sanitizer build starts far above it)."""
+`make bench`'s). Skipped in a sanitizer build, whose allocator keeps what
+is freed for a while on purpose."""
 
 import os
 import subprocess
@@ -52,6 +53,10 @@ def flooded_peaks_kib(binary, looks=(1.0, 3.0)):
 
 
 def main(binary):
+    with open(binary, "rb") as program:
+        if b"AddressSanitizer" in program.read():
+            print("skipped: a sanitizer build holds freed memory back")
+            sys.exit(77)
     first, last = flooded_peaks_kib(binary)
     assert last - first < MOST_GROWTH_KIB, "peak memory grew from %d to %d KiB" % (first, last)
     print("50 MB waiting on a pipe: peak %.1f MiB after 1 s, %.1f MiB after 3 s" %
