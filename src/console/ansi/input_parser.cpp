@@ -363,6 +363,7 @@ void InputParser::parse(std::string& bytes, bool more_may_follow, std::vector<In
 }
 
 void drop_sequences(std::string& bytes) {
+    if (bytes.find(esc) == std::string::npos) return;
     std::string kept;
     std::size_t at = 0;
     while (at < bytes.size()) {

@@ -69,9 +69,13 @@ std::string InputReader::take_unread() {
     return std::exchange(bytes_, {});
 }
 
-void InputReader::put_back(std::string_view bytes) {
+void InputReader::put_back(std::string bytes) {
     if (bytes.empty()) return;
-    bytes_.insert(0, bytes);
+    if (bytes_.empty()) {
+        bytes_ = std::move(bytes);
+    } else {
+        bytes_.insert(0, bytes);
+    }
     partial_since_.reset();
 }
 

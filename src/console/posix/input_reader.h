@@ -48,7 +48,7 @@ class InputReader {
     std::string take_unread();
     // Bytes that go before the unread ones: what a typed line read past its
     // end, or keys a typed line has not used.
-    void put_back(std::string_view bytes);
+    void put_back(std::string bytes);
 
     // The raw bytes held, for the start-up wait that takes its answers out.
     std::string& held() { return bytes_; }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace kf::posix {
 namespace {
@@ -43,12 +44,34 @@ TypedAhead LineInput::type_ahead(std::string_view raw) {
         line += '\n';
         typed.echo += '\n';
     }
-    typed_.feed(line);
+    take_in(line);
     typed.after = raw.substr(at);
     return typed;
 }
 
+void LineInput::take_in(std::string_view bytes) {
+    if (!past_.empty()) {
+        past_.append(bytes);
+        return;
+    }
+    const std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) {
+        typed_.feed(bytes);
+        return;
+    }
+    typed_.feed(bytes.substr(0, end + 1));
+    past_.assign(bytes.substr(end + 1));
+}
+
+std::string LineInput::take_read_past() {
+    std::string past = typed_.take_rest();
+    past += past_;
+    past_.clear();
+    return past;
+}
+
 std::optional<std::string> LineInput::read_line() {
+    if (!past_.empty()) take_in(std::exchange(past_, {}));
     for (;;) {
         if (std::optional<LineSplitter::Line> line = typed_.take_line()) {
             return std::move(line->text);
@@ -60,7 +83,7 @@ std::optional<std::string> LineInput::read_line() {
             if (typed_.empty()) return std::nullopt;
             return typed_.take_rest();
         }
-        typed_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+        take_in(std::string_view(buffer, static_cast<std::size_t>(got)));
     }
 }
 

@@ -34,7 +34,7 @@ class LineInput {
     TypedAhead type_ahead(std::string_view raw);
     // Bytes read before the line from a pipe or file, as they are: lines and
     // the start of one.
-    void read_ahead(std::string_view bytes) { typed_.feed(bytes); }
+    void read_ahead(std::string_view bytes) { take_in(bytes); }
 
     // One line without its line end (and a "\r" before it); what was typed
     // before the input ended counts as a line. nullopt once input has ended.
@@ -42,14 +42,20 @@ class LineInput {
 
     // What was read past the line (a pipe or file is read ahead), for the
     // key reads; the next line gets it back from them.
-    std::string take_read_past() { return typed_.take_rest(); }
+    std::string take_read_past();
 
     // The memory the text read ahead takes, for the tests of its bound.
-    std::size_t held() const { return typed_.held(); }
+    std::size_t held() const { return typed_.held() + past_.capacity(); }
 
   private:
+    // Only the bytes up to the first line end go to the splitter; those
+    // after it wait as they are, so that each line costs its own length
+    // however much was read past it.
+    void take_in(std::string_view bytes);
+
     int input_;
-    LineSplitter typed_;  // typed text after the line read last
+    LineSplitter typed_;  // the line being read
+    std::string past_;    // what was read after its end
 };
 
 }  // namespace kf::posix

@@ -182,7 +182,7 @@ class PosixTerminal : public Terminal {
         // read while the modes are still the key screens', so that the
         // terminal echoes none of it; keys typed in key mode were never
         // echoed, so they are echoed here.
-        reader_.read_waiting();
+        if (have_modes_) reader_.read_waiting();
         const std::string unread = reader_.take_unread();
         if (have_modes_) {
             const TypedAhead typed = typed_.type_ahead(unread);
