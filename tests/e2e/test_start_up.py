@@ -78,10 +78,15 @@ def comes_at_once(binary):
 
 
 def typed_before_the_answer_logs_in(binary):
-    with XtermPty(binary, typed_before=LOGIN + b"\r", delay=0.05) as term:
-        term.wait_for(NETWORK_QUESTION)
-        shown = term.output[term.output.rfind(LOGIN):]
-        assert shown.count(LOGIN) == 1, shown
+    # The whole line typed before the answer (Enter in key mode is "\r"),
+    # or its start, with a mistake erased, and the rest typed after.
+    for before, after in ((LOGIN + b"\r", b""), (b"A1\x7f00", b"00\r")):
+        with XtermPty(binary, typed_before=before, delay=0.05) as term:
+            term.wait_for(LOGIN)
+            term.send(after)
+            term.wait_for(NETWORK_QUESTION)
+            login_line = term.output[term.output.rfind(LOGIN):]
+            assert login_line.count(LOGIN) == 1 and b"A1" not in login_line, login_line
 
 
 def late_answer_never_stays(binary):
