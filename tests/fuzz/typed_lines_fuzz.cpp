@@ -2,8 +2,9 @@
 // the lines are those of a plain split at the line ends, each cut to the
 // terminal's line limit, in bounded memory, however the writes cut the
 // input, and also when what each read got past its line is handed back to
-// the next one (as it goes to the key reads and comes back from them). A byte 0xFF repeats the byte
-// before it many times, so that short inputs make lines past the limit.
+// the next one (as it goes to the key reads and comes back from them). A
+// byte 0xFF repeats the byte before it many times, so that short inputs make
+// lines past the limit.
 #include <unistd.h>
 
 #include <cstddef>
