@@ -44,7 +44,7 @@ ReadResult InputReader::read_some(std::optional<std::chrono::nanoseconds> timeou
 }
 
 void InputReader::read_waiting() {
-    for (;;) {
+    while (bytes_.size() < most_held / 2) {
         const ReadResult result = look();
         if (result != ReadResult::bytes && result != ReadResult::interrupted) return;
     }

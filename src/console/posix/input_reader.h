@@ -32,8 +32,8 @@ class InputReader {
     ReadResult read_some(std::optional<std::chrono::nanoseconds> timeout);
     // One read without waiting.
     ReadResult look() { return read_some(std::chrono::nanoseconds(0)); }
-    // Reads what has come, without waiting, until the bytes held reach their
-    // bound.
+    // Reads what has come, without waiting, up to half the bytes that may
+    // be held: the other half is room for what a typed line puts back.
     void read_waiting();
 
     // Appends the events of the bytes read so far, at most `most`. A
