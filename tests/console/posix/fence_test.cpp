@@ -56,7 +56,7 @@ class StartUp {
     std::string line() {
         reader_.read_waiting();
         LineInput input(pipe_.output());
-        const TypedAhead typed = input.type_ahead(reader_.take_unread());
+        input.type_ahead(reader_.take_unread());
         pipe_.close_input();
         return input.read_line().value_or("(ended)");
     }
