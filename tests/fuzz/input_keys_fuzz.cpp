@@ -1,12 +1,16 @@
-// The terminal's input bytes through the parser and the keyboard model. The same
-// bytes read in two pieces, cut anywhere, give the same events as read whole
-// (a sequence cut off waits for its rest).
+// The terminal's input bytes through the parser, the start-up wait and the
+// keyboard model. The same bytes read in two pieces, cut anywhere, give the same
+// events as read whole (a sequence cut off waits for its rest, a sequence
+// too long is dropped whole however it is cut), and the bytes held for a
+// sequence's rest stay within the longest; the start-up wait takes the same
+// answers out of them and leaves the same keys.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "console/posix/input_reader.h"
+#include "console/posix/keyboard_protocol.h"
 #include "fuzz_check.h"
 #include "keys/keyboard.h"
 
@@ -36,14 +40,34 @@ std::vector<InputEvent> parsed_whole(const std::string& bytes) {
 }
 
 std::vector<InputEvent> parsed_in_two(const std::string& bytes, std::size_t cut) {
+    InputParser parser;
+    std::vector<InputEvent> events;
     std::string pending = bytes.substr(0, cut);
-    std::vector<InputEvent> events = parse_all(pending, true);
-    FUZZ_CHECK(pending.size() <= cut);
+    parser.parse(pending, true, events);
+    FUZZ_CHECK(pending.size() <= std::min(cut, longest_sequence));
     pending += bytes.substr(cut);
-    const std::vector<InputEvent> rest = parse_all(pending, false);
+    parser.parse(pending, false, events);
     FUZZ_CHECK(pending.empty());
-    events.insert(events.end(), rest.begin(), rest.end());
     return events;
+}
+
+struct FenceSeen {
+    bool closed, speaks;
+    std::string held;
+    bool operator==(const FenceSeen&) const = default;
+};
+
+FenceSeen fenced(const std::string& bytes, std::size_t cut) {
+    StartUpFence fence(Clock::time_point{}, Millis(1));
+    std::string held = bytes.substr(0, cut);
+    fence.take(held);
+    if (!fence.closed()) {
+        held += bytes.substr(cut);
+        fence.take(held);
+    } else {
+        held += bytes.substr(cut);
+    }
+    return {fence.closed(), fence.speaks(), held};
 }
 
 // Plays the events into a keyboard model as a game would: fed, waited for,
@@ -80,8 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<InputEvent> whole = parsed_whole(bytes);
     // Every cut of a short input; a spread of cuts of a long one.
     const std::size_t step = size <= 64 ? 1 : size / 16;
+    const FenceSeen fenced_whole = fenced(bytes, size);
     for (std::size_t cut = 1; cut < size; cut += step) {
         FUZZ_CHECK(same(parsed_in_two(bytes, cut), whole));
+        FUZZ_CHECK(fenced(bytes, cut) == fenced_whole);
     }
     if (!bytes.empty()) {
         play(whole, keys::Reports::characters, bytes);

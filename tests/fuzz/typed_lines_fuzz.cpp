@@ -1,8 +1,10 @@
 // Typed lines read from a pipe, as a script piped into the game gives them:
 // the lines are those of a plain split at the line ends, each cut to the
 // terminal's line limit, in bounded memory, however the writes cut the
-// input. A byte 0xFF repeats the byte before it many times, so that short
-// inputs make lines past the limit.
+// input, and also when what each read got past its line is handed back to
+// the next one (as it goes to the key reads and comes back from them). A
+// byte 0xFF repeats the byte before it many times, so that short inputs make
+// lines past the limit.
 #include <unistd.h>
 
 #include <cstddef>
@@ -65,8 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     kf::posix::LineInput input(fds[0]);
     std::vector<std::string> lines;
-    while (std::optional<std::string> line = input.read_line()) {
+    for (std::size_t read = 0;; ++read) {
+        const std::optional<std::string> line = input.read_line();
+        if (!line) break;
         lines.push_back(*line);
+        if (read % 2 == 1) input.read_ahead(input.take_read_past());
         // Held at most: the open line at its limit, one read's worth of whole
         // lines, the bytes taken before they are let go, and the string's
         // room to grow (it doubles): a few limits, never the input's size.

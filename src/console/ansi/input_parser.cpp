@@ -1,5 +1,6 @@
 #include "console/ansi/input_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -33,13 +34,12 @@ int letter_or_digit_key(unsigned char byte) {
     return other_key::unnamed;
 }
 
-// The numbers of a CSI sequence: fields split by ';', each of sub-fields
-// split by ':'; a missing number is -1.
+// The numbers of a key's CSI sequence: fields split by ';', each of
+// sub-fields split by ':'; a missing number is -1.
 struct CsiParams {
     static constexpr std::size_t fields = 4;
     static constexpr std::size_t subs = 3;
     std::array<std::array<int, subs>, fields> value{};
-    bool private_marker = false;  // the sequence began with '?'
 
     int get(std::size_t field, std::size_t sub, int fallback) const {
         const int v = value[field][sub];
@@ -50,13 +50,8 @@ struct CsiParams {
 std::optional<CsiParams> read_params(std::string_view text) {
     CsiParams params;
     for (auto& field : params.value) field.fill(-1);
-    std::size_t field = 0, sub = 0, at = 0;
-    if (!text.empty() && text[0] == '?') {
-        params.private_marker = true;
-        at = 1;
-    }
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
+    std::size_t field = 0, sub = 0;
+    for (const char c : text) {
         if (c == ';') {
             if (++field >= CsiParams::fields) return std::nullopt;
             sub = 0;
@@ -71,6 +66,12 @@ std::optional<CsiParams> read_params(std::string_view text) {
         }
     }
     return params;
+}
+
+// The answers carry any number of fields (xterm tells a dozen attributes):
+// only their kind counts.
+bool answer_params(std::string_view text) {
+    return text.find_first_not_of("0123456789;:") == std::string_view::npos;
 }
 
 // Modifiers and event type of the protocol: field 1 is "mods:event", mods
@@ -175,13 +176,14 @@ int key_of_tilde_number(int number) {
 // CSI [1] [; mods[:event]] A/B/C/D/E/F/H/P/Q/S: arrows, home, end, F1-F4.
 // CSI number [; mods[:event]] ~: insert, delete, page keys, F5 and up.
 Parsed interpret_csi(std::string_view body, char final, std::size_t length) {
-    const std::optional<CsiParams> params = read_params(body);
-    if (!params) return drop(length);
-    if (params->private_marker) {
+    if (!body.empty() && body[0] == '?') {
+        if (!answer_params(body.substr(1))) return drop(length);
         if (final == 'u') return reply(length, InputKind::keyboard_flags_reply);
         if (final == 'c') return reply(length, InputKind::device_attributes_reply);
         return drop(length);
     }
+    const std::optional<CsiParams> params = read_params(body);
+    if (!params) return drop(length);
     std::optional<KeyEvent> key;
     if (final == 'u') {
         const KeyEvent base = key_of_code(params->get(0, 0, 0));
@@ -200,15 +202,27 @@ Parsed interpret_csi(std::string_view body, char final, std::size_t length) {
 }
 
 // ESC [ parameter bytes (0x30-0x3F) intermediate bytes (0x20-0x2F) final (0x40-0x7E).
+bool is_parameter_byte(char byte) {
+    return byte >= 0x30 && byte <= 0x3F;
+}
+bool is_intermediate_byte(char byte) {
+    return byte >= 0x20 && byte <= 0x2F;
+}
+bool is_final_byte(char byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
+
 Parsed parse_csi(std::string_view bytes, bool more_may_follow) {
+    const std::size_t end = std::min(bytes.size(), longest_sequence);
     std::size_t at = 2;
-    while (at < bytes.size() && bytes[at] >= 0x30 && bytes[at] <= 0x3F) ++at;
+    while (at < end && is_parameter_byte(bytes[at])) ++at;
     const std::size_t body_end = at;
-    while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
+    while (at < end && is_intermediate_byte(bytes[at])) ++at;
+    if (at == longest_sequence) return {Outcome::too_long, at, {}};
     if (at == bytes.size()) return more_may_follow ? need_more() : drop(at);
     const char final = bytes[at];
-    if (final < 0x40 || final > 0x7E) return drop(at);  // broken off: skip to the odd byte
-    if (body_end != at) return drop(at + 1);            // intermediates: nothing of ours
+    if (!is_final_byte(final)) return drop(at);  // broken off: skip to the odd byte
+    if (body_end != at) return drop(at + 1);     // intermediates: nothing of ours
     return interpret_csi(bytes.substr(2, body_end - 2), final, at + 1);
 }
 
@@ -217,6 +231,7 @@ Parsed parse_csi(std::string_view bytes, bool more_may_follow) {
 Parsed parse_ss3(std::string_view bytes, bool more_may_follow) {
     if (bytes.size() < 3) return more_may_follow ? need_more() : drop(bytes.size());
     const char final = bytes[2];
+    if (final == esc) return drop(2);      // cut short: the ESC begins what comes next
     constexpr int keypad_multiply = 0x6A;  // then add, separator, subtract, decimal, divide
     KeyEvent key;
     if (final >= 'p' && final <= 'y') {
@@ -286,6 +301,16 @@ Parsed parse_escape(std::string_view bytes, bool more_may_follow) {
     return key_event(2, legacy_key(static_cast<unsigned char>(bytes[1])));
 }
 
+// An answer's start dropped before its final byte came.
+bool is_cut_answer(std::string_view bytes, const Parsed& parsed) {
+    return parsed.outcome == Outcome::drop && parsed.length == bytes.size() &&
+           bytes.starts_with("\x1b[?") && !is_final_byte(bytes.back());
+}
+
+bool starts_control_sequence(std::string_view bytes) {
+    return bytes.size() >= 2 && bytes[0] == esc && (bytes[1] == '[' || bytes[1] == 'O');
+}
+
 }  // namespace
 
 Parsed parse_input(std::string_view bytes, bool more_may_follow) {
@@ -294,6 +319,67 @@ Parsed parse_input(std::string_view bytes, bool more_may_follow) {
     if (first == esc) return parse_escape(bytes, more_may_follow);
     if (first >= 0x80) return parse_utf8_character(bytes, more_may_follow);
     return key_event(1, legacy_key(first));
+}
+
+std::size_t rest_of_sequence(std::string_view bytes, bool& ended) {
+    std::size_t at = 0;
+    while (at < bytes.size() && (is_parameter_byte(bytes[at]) || is_intermediate_byte(bytes[at]))) {
+        ++at;
+    }
+    ended = at < bytes.size();
+    if (ended && is_final_byte(bytes[at])) ++at;
+    return at;
+}
+
+bool InputParser::skip_dropped_rest(std::string& bytes) {
+    if (!in_dropped_sequence_) return true;
+    bool ended = false;
+    bytes.erase(0, rest_of_sequence(bytes, ended));
+    in_dropped_sequence_ = !ended;
+    return ended;
+}
+
+void InputParser::parse(std::string& bytes, bool more_may_follow, std::vector<InputEvent>& events,
+                        std::size_t most) {
+    if (!skip_dropped_rest(bytes)) return;
+    std::size_t at = 0;
+    for (std::size_t taken = 0; at < bytes.size() && taken < most;) {
+        const std::string_view rest = std::string_view(bytes).substr(at);
+        const Parsed parsed = parse_input(rest, more_may_follow);
+        if (parsed.outcome == Outcome::need_more) break;
+        at += parsed.length;
+        if (parsed.outcome == Outcome::event) {
+            events.push_back(parsed.event);
+            ++taken;
+        } else if (parsed.outcome == Outcome::too_long || is_cut_answer(rest, parsed)) {
+            // Too long, or an answer cut off by the wait for its rest: what
+            // still comes of it is no key either.
+            bool ended = false;
+            at += rest_of_sequence(std::string_view(bytes).substr(at), ended);
+            in_dropped_sequence_ = !ended;
+        }
+    }
+    bytes.erase(0, at);
+}
+
+void drop_sequences(std::string& bytes) {
+    if (bytes.find(esc) == std::string::npos) return;
+    std::string kept;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::string_view rest = std::string_view(bytes).substr(at);
+        const Parsed parsed = parse_input(rest, true);
+        if (parsed.outcome == Outcome::need_more) break;
+        std::size_t length = parsed.length;
+        if (parsed.outcome == Outcome::too_long) {
+            bool ended = false;
+            length += rest_of_sequence(rest.substr(length), ended);
+        }
+        if (!starts_control_sequence(rest)) kept.append(rest.substr(0, length));
+        at += length;
+    }
+    kept.append(std::string_view(bytes).substr(at));
+    bytes = std::move(kept);
 }
 
 }  // namespace kf::posix

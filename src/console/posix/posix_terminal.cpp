@@ -88,7 +88,7 @@ class PosixTerminal : public Terminal, private keys::Source {
             frame_.mark_writes(modes::frame_in_marks());
         }
         if (have_modes_ && tty_out_) {
-            protocol_ = probe_keyboard_protocol(frame_, reader_, events_, probe_limit);
+            protocol_ = probe_keyboard_protocol(frame_, reader_, probe_limit);
         }
         if (tty_out_) {
             frame_.know_window([] { return known_window_size(STDOUT_FILENO); },
@@ -135,16 +135,34 @@ class PosixTerminal : public Terminal, private keys::Source {
     std::optional<std::string> read_line() override {
         flush();
         if (key_modes_) modes::pop();
+        // What the key reads had read and not used starts the line. It is
+        // read while the modes are still the key screens', so that the
+        // terminal echoes none of it; keys typed in key mode were never
+        // echoed, so they are echoed here.
+        if (have_modes_) reader_.read_waiting();
+        const std::string unread = reader_.take_unread();
+        if (have_modes_) {
+            const TypedAhead typed = typed_.type_ahead(unread);
+            reader_.put_back(typed.after);
+            if (typed.interrupted) throw GameEnd{130};
+            const std::string shown =
+                code_page_ ? whole_to_utf8(typed.echo, *code_page_) : typed.echo;
+            if (!shown.empty()) frame_.write_now(frame_.encode(text::shown_as_text(shown)));
+        } else {
+            typed_.read_ahead(unread);
+        }
         if (have_modes_) modes::push(modes::Change::of_modes(&line_, &raw_, false));
         std::optional<std::string> line = typed_.read_line();
         if (have_modes_) modes::pop();
         if (key_modes_) push_key_modes();
+        reader_.put_back(typed_.take_read_past());
         if (!line) return std::nullopt;
-        if (!protocol_) drop_late_probe_answers(*line);
+        const bool answer_echoed = drop_late_probe_answers(*line);
         std::string utf8 = code_page_ ? whole_to_utf8(*line, *code_page_) : *line;
         // The terminal echoed control bytes safely (as ^X); a redraw of the
         // screen after a resize shows the line the same way, never raw.
         frame_.echoed(frame_.encode(text::shown_as_text(utf8)) + "\n");
+        if (answer_echoed) frame_.flush(true);
         return utf8;
     }
 

@@ -106,6 +106,9 @@ TEST(Replies, AreToldApartFromKeys) {
         {"\x1b[?11u", InputKind::keyboard_flags_reply},
         {"\x1b[?62;22c", InputKind::device_attributes_reply},
         {"\x1b[?1;2c", InputKind::device_attributes_reply},
+        {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", InputKind::device_attributes_reply},
+        {"\x1b[?65;1;4;6;7;12;18;21;22;28;29;32;42;52c", InputKind::device_attributes_reply},
+        {"\x1b[?c", InputKind::device_attributes_reply},
     };
     for (const auto& c : cases) {
         const Parsed parsed = parse_input(c.bytes, true);
@@ -115,7 +118,7 @@ TEST(Replies, AreToldApartFromKeys) {
     }
 }
 
-TEST(Replies, ThatCameLateAreTakenOutOfATypedLine) {
+TEST(Replies, ThatCameLateAreTakenOutOfATypedLineWhichThenIsDrawnAgain) {
     const struct {
         std::string typed, kept;
     } lines[] = {
@@ -128,7 +131,8 @@ TEST(Replies, ThatCameLateAreTakenOutOfATypedLine) {
     };
     for (const auto& line : lines) {
         std::string typed = line.typed;
-        drop_late_probe_answers(typed);
+        const bool dropped = drop_late_probe_answers(typed);
+        EXPECT_EQ(dropped, line.kept != line.typed) << line.typed;
         EXPECT_EQ(typed, line.kept) << line.typed;
     }
 }
@@ -140,7 +144,8 @@ TEST(Garbage, IsDroppedAsFarAsItGoes) {
         std::size_t dropped;
     } cases[] = {
         {"unknown event type", "\x1b[97;1:9u", 9},
-        {"too many fields", "\x1b[1;2;3;4;5u", 12},
+        {"too many fields for a key", "\x1b[1;2;3;4;5u", 12},
+        {"a private sequence with a sign", "\x1b[?6>c", 6},
         {"number too large", "\x1b[99999999999u", 14},
         {"intermediate byte", "\x1b[12$x", 6},
         {"cursor report never asked for", "\x1b[3;1R", 6},
@@ -150,6 +155,7 @@ TEST(Garbage, IsDroppedAsFarAsItGoes) {
         {"stray continuation byte", "\x80", 1},
         {"broken character", "\xe7z", 1},
         {"unknown SS3 final", "\x1bOz", 3},
+        {"SS3 cut by the next sequence", "\x1bO\x1b[?1c", 2},
     };
     for (const auto& c : cases) {
         const Parsed parsed = parse_input(c.bytes, true);
@@ -214,6 +220,91 @@ TEST(SplitReads, KeepTheUnfinishedTail) {
     std::string buffer = "ab\x1b[12";
     EXPECT_EQ(parse_all(buffer, true).size(), 2u);
     EXPECT_EQ(buffer, "\x1b[12");
+}
+
+// The events a stream parser gives for the reads, one by one.
+std::vector<Seen> parsed_reads(const std::vector<std::string>& reads, std::string& held) {
+    InputParser parser;
+    std::vector<InputEvent> events;
+    for (const std::string& read : reads) {
+        held += read;
+        parser.parse(held, true, events);
+    }
+    return seen(events);
+}
+
+TEST(LongSequences, AreDroppedWholeTheirRestIncludedHoweverTheReadsCutThem) {
+    const std::string digits(3 * longest_sequence, '1');
+    const std::string long_key = "\x1b[" + digits + "u";
+    const std::string long_answer = "\x1b[?" + digits + ";28c";
+    const std::vector<Seen> a_then_b = {{InputKind::key, 'A', press, false},
+                                        {InputKind::key, 'B', press, false}};
+    for (const std::string& sequence : {long_key, long_answer}) {
+        const std::string stream = "a" + sequence + "b";
+        for (std::size_t cut = 1; cut < stream.size(); cut += 37) {
+            std::string held;
+            EXPECT_EQ(parsed_reads({stream.substr(0, cut), stream.substr(cut)}, held), a_then_b)
+                << sequence.substr(1, 3) << " cut after " << cut;
+            EXPECT_TRUE(held.empty());
+        }
+    }
+}
+
+TEST(LongSequences, ThatNeverEndHoldNoMoreThanTheLongestWhileTheyComeAndGiveNoKeys) {
+    InputParser parser;
+    std::string held = "\x1b[";
+    std::vector<InputEvent> events;
+    for (int read = 0; read < 2000; ++read) {
+        held += std::string(512, read % 2 == 0 ? '7' : ';');
+        parser.parse(held, true, events);
+        ASSERT_LE(held.size(), longest_sequence) << "read " << read;
+    }
+    held += "~x";
+    parser.parse(held, true, events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].key.virtual_key, 'X');
+}
+
+TEST(CutAnswers, GivenUpAfterTheWaitHaveTheirLaterRestDroppedNotTakenAsKeys) {
+    const struct {
+        std::string first, rest;
+        std::vector<Seen> keys;
+    } cases[] = {
+        {"\x1b[?64;1;2", ";6;9;15c1", {{InputKind::key, '1', press, false}}},
+        {"\x1b[?", "64c", {}},
+        {"\x1b[?64", "\x1b[?1;2cz", {{InputKind::key, 'Z', press, false}}},
+        // A key's sequence cut off is no answer: what follows is typed.
+        {"\x1b[1;5", "c", {{InputKind::key, 'C', press, false}}},
+    };
+    for (const auto& c : cases) {
+        InputParser parser;
+        std::vector<InputEvent> events;
+        std::string held = c.first;
+        parser.parse(held, true, events);
+        parser.parse(held, false, events);  // the wait for its rest is over
+        EXPECT_TRUE(held.empty());
+        held = c.rest;
+        parser.parse(held, true, events);
+        std::erase_if(events, [](const InputEvent& e) { return e.kind != InputKind::key; });
+        EXPECT_EQ(seen(events), c.keys) << c.first.substr(1) << c.rest;
+    }
+}
+
+TEST(UnreadBytes, GoToATypedLineWithoutTheirControlSequences) {
+    const struct {
+        std::string held, text;
+    } cases[] = {
+        {"A0\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c000\r", "A0000\r"},
+        {"\x1b[?0u1\x1b[A2\x1bOB3\x1b[97;1:3u", "123"},
+        {"go\x1b[" + std::string(2 * longest_sequence, '1') + "u on", "go on"},
+        {"12\x1b[?62;2", "12\x1b[?62;2"},  // its rest may still come, and with it the whole
+        {"\x7f\x03\x1bx", "\x7f\x03\x1bx"},
+    };
+    for (const auto& c : cases) {
+        std::string held = c.held;
+        drop_sequences(held);
+        EXPECT_EQ(held, c.text) << c.held;
+    }
 }
 
 }  // namespace
