@@ -79,8 +79,10 @@ def comes_at_once(binary):
 
 def typed_before_the_answer_logs_in(binary):
     # The whole line typed before the answer (Enter in key mode is "\r"),
-    # or its start, with a mistake erased, and the rest typed after.
-    for before, after in ((LOGIN + b"\r", b""), (b"A1\x7f00", b"00\r")):
+    # or its start, with a mistake erased, and the rest typed after; or a
+    # key typed early that the player erases at the login.
+    for before, after in ((LOGIN + b"\r", b""), (b"A1\x7f00", b"00\r"),
+                          (b"1", b"\x7f" + LOGIN + b"\r")):
         with XtermPty(binary, typed_before=before, delay=0.05) as term:
             term.wait_for(LOGIN)
             term.send(after)

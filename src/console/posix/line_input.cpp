@@ -1,5 +1,6 @@
 #include "console/posix/line_input.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -85,6 +86,15 @@ std::optional<std::string> LineInput::read_line() {
         }
         take_in(std::string_view(buffer, static_cast<std::size_t>(got)));
     }
+}
+
+std::size_t retype_into_line(int terminal, std::string_view bytes) {
+    std::size_t taken = 0;
+    for (const char byte : bytes) {
+        if (::ioctl(terminal, TIOCSTI, &byte) != 0) break;
+        ++taken;
+    }
+    return taken;
 }
 
 }  // namespace kf::posix

@@ -36,6 +36,9 @@ class LineInput {
     // the start of one.
     void read_ahead(std::string_view bytes) { take_in(bytes); }
 
+    // The start of a line taken in and not ended yet, given back whole.
+    std::string take_unfinished() { return typed_.take_rest(); }
+
     // One line without its line end (and a "\r" before it); what was typed
     // before the input ended counts as a line. nullopt once input has ended.
     std::optional<std::string> read_line();
@@ -57,5 +60,10 @@ class LineInput {
     LineSplitter typed_;  // the line being read
     std::string past_;    // what was read after its end
 };
+
+// Puts bytes into the terminal's input as if typed there, one by one, for
+// its line editing to take (where the system allows it); returns how many
+// it took.
+std::size_t retype_into_line(int terminal, std::string_view bytes);
 
 }  // namespace kf::posix

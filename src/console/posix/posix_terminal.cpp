@@ -145,13 +145,15 @@ class PosixTerminal : public Terminal, private keys::Source {
             const TypedAhead typed = typed_.type_ahead(unread);
             reader_.put_back(typed.after);
             if (typed.interrupted) throw GameEnd{130};
-            const std::string shown =
-                code_page_ ? whole_to_utf8(typed.echo, *code_page_) : typed.echo;
-            if (!shown.empty()) frame_.write_now(frame_.encode(text::shown_as_text(shown)));
+            modes::push(modes::Change::of_modes(&line_, &raw_, false));
+            const std::string shown = retype_unfinished(typed.echo);
+            if (!shown.empty()) {
+                const std::string utf8 = code_page_ ? whole_to_utf8(shown, *code_page_) : shown;
+                frame_.write_now(frame_.encode(text::shown_as_text(utf8)));
+            }
         } else {
             typed_.read_ahead(unread);
         }
-        if (have_modes_) modes::push(modes::Change::of_modes(&line_, &raw_, false));
         std::optional<std::string> line = typed_.read_line();
         if (have_modes_) modes::pop();
         if (key_modes_) push_key_modes();
@@ -203,6 +205,18 @@ class PosixTerminal : public Terminal, private keys::Source {
     }
 
     void flush() { frame_.flush(modes::take_redraw_request()); }
+
+    // The start of a line typed before it was asked for goes back into the
+    // terminal's own line, which echoes it and lets the player erase it;
+    // what the terminal does not take is shown here and kept. Returns what
+    // is to be shown.
+    std::string retype_unfinished(const std::string& echo) {
+        if (echo.empty() || echo.back() == '\n') return echo;
+        const std::string start = typed_.take_unfinished();
+        const std::size_t retyped = retype_into_line(STDIN_FILENO, start);
+        typed_.read_ahead(std::string_view(start).substr(retyped));
+        return start.substr(retyped);
+    }
 
     // The keys' source: the bytes that arrive, a read at a time, as key
     // events stamped when they were read.
