@@ -31,4 +31,9 @@ std::vector<CodePageChar> decode_code_page(std::string_view gbk);
 // tell.
 std::filesystem::path program_file();
 
+// The home folder the system's account database gives the user running the
+// game, or an empty path when it names none (no such account, no folder).
+// POSIX only: a game on Windows plays where it is unpacked.
+std::filesystem::path account_home();
+
 }  // namespace kf
