@@ -31,7 +31,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS curl)
-  set(CPACK_DEBIAN_PACKAGE_SUGGESTS xdg-utils)
+  # curl fetches the update feed and xdg-utils opens the download page, of a
+  # site that a package names only when it is built with one.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "curl, xdg-utils")
 endif()
 include(CPack)

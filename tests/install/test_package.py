@@ -76,8 +76,8 @@ def main(source, build):
     assert not [f for f in files if f.startswith("./usr/bin")], listing
     modes = ("-rw-r--r-- root/root", "-rwxr-xr-x root/root", "drwxr-xr-x root/root")
     assert all(line.startswith(modes) for line in listing.splitlines()), listing
-    assert field(package, "Recommends") == "curl"
-    assert field(package, "Suggests") == "xdg-utils"
+    assert field(package, "Recommends") == ""
+    assert field(package, "Suggests") == "curl, xdg-utils"
     assert field(package, "Section") == "games"
     assert "libc6" in field(package, "Depends")
     check_program(package)
