@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/platform.h"
+#include "console/win32/input_wait.h"
 #include "console/win32/spawn.h"
 #include "console/win32/wide.h"
 
@@ -122,9 +123,7 @@ void Win32Terminal::wait_console_key() {
 }
 
 bool Win32Terminal::read_console_event(std::optional<Millis> limit) {
-    if (limit && WaitForSingleObject(input_, static_cast<DWORD>(limit->count())) != WAIT_OBJECT_0) {
-        return false;
-    }
+    if (!input_waits(input_, limit)) return false;
     INPUT_RECORD event{};
     DWORD got = 0;
     if (!ReadConsoleInputW(input_, &event, 1, &got)) throw GameEnd{0};
