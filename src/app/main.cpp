@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "console/host.h"
 #include "console/platform.h"
 #include "shell/options.h"
 #include "shell/play_folder.h"
@@ -54,6 +55,7 @@ bool go_to_play_folder(const kf::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kf::note_program_argument(argc > 0 ? argv[0] : nullptr);
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const kf::Options options = kf::parse_options(arguments);
     if (options.action != kf::Options::Action::play) return answer(options);

@@ -32,6 +32,9 @@ TEST(PlayFolder, ThePlayersDataFolderFollowsTheXdgRules) {
 // Without HOME the account's home stands in; without either an installed
 // game has no folder of the player's, and so none to play in.
 TEST(PlayFolder, AnInstalledGameWithoutHomeTakesTheAccountsOrNone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a game on Windows plays where it is unpacked";
+#endif
     const struct {
         const char* xdg_data_home;
         const char* home;
