@@ -21,6 +21,9 @@ set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "/build[^/]*/" "/obj-[^/
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME kingfisher-${KF_VERSION}-windows)
+  # Entries sorted by name, whatever order the file system lists them in.
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/zip_sorted.cmake)
+  set(CPACK_KF_CMAKE_COMMAND ${CMAKE_COMMAND})
 else()
   set(CPACK_GENERATOR DEB)
   # /usr for the .deb alone (set as CPack runs it): the source package
