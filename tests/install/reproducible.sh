@@ -29,10 +29,14 @@ build() {  # folder
     (cd "$1" && make -s zip package JOBS="$jobs") >"$1.log" 2>&1 ||
         { tail -n 30 "$1.log"; echo "reproducible: the packages do not build in $1"; exit 1; }
 }
+builds=()
 for copy in clone-one second-clone tarball-one second-tarball; do
     build "$work/$copy" &
+    builds+=($!)
 done
-wait
+for build in "${builds[@]}"; do
+    wait "$build"
+done
 
 status=0
 compare() {  # pattern, from the copies
