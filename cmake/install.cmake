@@ -70,16 +70,27 @@ if(NOT WIN32 AND NOT EMSCRIPTEN AND CMAKE_OBJCOPY)
 endif()
 install(FILES strings/notice1.jvq strings/notice2.jvq DESTINATION ${KF_DATA_DIR}/strings)
 
-# The player's README: plain text beside the program, with Windows line ends
+# The player's README: plain text beside the program, the part every
+# player reads and the part of the player's system, with Windows line ends
 # in the zip.
 if(WIN32)
-  configure_file(doc/README.player ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY
-                 NEWLINE_STYLE CRLF)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION ${KF_DOC_DIR})
+  set(KF_README_START "Double-click kingfisher.exe, or start it in a console.")
+  set(KF_README_PLATFORM doc/README.player.windows)
+  set(KF_README ${CMAKE_CURRENT_BINARY_DIR}/README.txt)
+  set(KF_README_NEWLINES CRLF)
 else()
-  configure_file(doc/README.player ${CMAKE_CURRENT_BINARY_DIR}/README @ONLY NEWLINE_STYLE UNIX)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README DESTINATION ${KF_DOC_DIR})
+  set(KF_README_START "Start kingfisher in a terminal, or pick Kingfisher from the Games menu.")
+  set(KF_README_PLATFORM doc/README.player.posix)
+  set(KF_README ${CMAKE_CURRENT_BINARY_DIR}/README)
+  set(KF_README_NEWLINES UNIX)
 endif()
+file(READ doc/README.player KF_README_TEXT)
+file(READ ${KF_README_PLATFORM} KF_README_PLATFORM_TEXT)
+file(CONFIGURE OUTPUT ${KF_README} CONTENT "${KF_README_TEXT}${KF_README_PLATFORM_TEXT}" @ONLY
+     NEWLINE_STYLE ${KF_README_NEWLINES})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS doc/README.player
+                                                               ${KF_README_PLATFORM})
+install(FILES ${KF_README} DESTINATION ${KF_DOC_DIR})
 
 # Debian wants its manual pages and long documents compressed, without a
 # time stamp in them.
