@@ -12,6 +12,8 @@
 //              The game's own tally of console writes per frame is reported.
 //   notice     the console is made smaller than level 8's frame: the size
 //              notice shows; made large again: the frame is back.
+//   key-after-exit  Ctrl+C in the main menu; a key typed then stays in the
+//              console's input, for the shell.
 //   straight   level 1's maze on the console buffer: every row ten places
 //              of two cells (wine gives a glyph one cell; the game pads it).
 //   interrupt  Ctrl+C at the login: status 130.
@@ -510,6 +512,28 @@ void way_out(const std::wstring& exe, const std::string& scenario) {
                                   std::to_string(expected));
 }
 
+// Ctrl+C during the main menu's key wait ends the game; a key typed after
+// that stays in the console's input for whatever reads next (the shell):
+// no read of the ended game takes it.
+void key_after_exit(const std::wstring& exe) {
+    const Game game = start_game(exe);
+    log_in(L"A0000");
+    Sleep(300);  // the menu waits for a key
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    const DWORD status = wait_exit(game);
+    check(status == 130, "key-after-exit: status " + std::to_string(status) + ", expected 130");
+    HANDLE input = open_console(L"CONIN$");
+    FlushConsoleInputBuffer(input);
+    key_event('Q', L'q', 0, true);
+    Sleep(300);
+    DWORD events = 0;
+    GetNumberOfConsoleInputEvents(input, &events);
+    check(events == 1, "the key typed after the end waits in the console's input (" +
+                           std::to_string(events) + " events there)");
+    FlushConsoleInputBuffer(input);
+    CloseHandle(input);
+}
+
 void check_player_console_back(HANDLE player, const std::string& scenario) {
     const Screen active = active_screen();
     check(holds_text(active, player_line) && !holds_text(active, login_prompt),
@@ -548,6 +572,8 @@ int main(int argc, char** argv) {
         notice(exe);
     } else if (scenario == "straight") {
         straight(exe);
+    } else if (scenario == "key-after-exit") {
+        key_after_exit(exe);
     } else {
         way_out(exe, scenario);
     }
