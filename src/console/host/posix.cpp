@@ -1,6 +1,5 @@
 #include <iconv.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
@@ -81,12 +80,15 @@ std::vector<CodePageChar> decode_code_page(std::string_view gbk) {
     return characters;
 }
 
-}  // namespace kf
-
-namespace kf {
 namespace {
 
 std::string program_argument;
+
+std::filesystem::path real_path(const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(file, error);
+    return error ? std::filesystem::path() : real;
+}
 
 // The system's own answer, where it gives one.
 std::filesystem::path system_program_file() {
@@ -99,14 +101,14 @@ std::filesystem::path system_program_file() {
     _NSGetExecutablePath(nullptr, &size);
     std::vector<char> name(size + 1, '\0');
     if (_NSGetExecutablePath(name.data(), &size) != 0) return {};
-    return std::filesystem::path(name.data());
+    return real_path(name.data());
 #elif defined(__FreeBSD__)
     int query[] = {CTL_KERN, KERN_PROC, KERN_PROC_PATHNAME, -1};
     std::size_t size = 0;
     if (sysctl(query, 4, nullptr, &size, nullptr, 0) != 0 || size == 0) return {};
     std::vector<char> name(size + 1, '\0');
     if (sysctl(query, 4, name.data(), &size, nullptr, 0) != 0) return {};
-    return std::filesystem::path(name.data());
+    return real_path(name.data());
 #else
     return {};
 #endif
@@ -115,12 +117,6 @@ std::filesystem::path system_program_file() {
 bool is_executable_file(const std::filesystem::path& file) {
     std::error_code error;
     return std::filesystem::is_regular_file(file, error) && access(file.c_str(), X_OK) == 0;
-}
-
-std::filesystem::path real_path(const std::filesystem::path& file) {
-    std::error_code error;
-    std::filesystem::path real = std::filesystem::canonical(file, error);
-    return error ? std::filesystem::path() : real;
 }
 
 }  // namespace
