@@ -8,7 +8,10 @@ entry and the AppStream data pass their validators when those are
 installed. The installed program holds no path of the source or build tree,
 no address of a site on this machine and no .comment section.
 
-Usage: test_install.py BUILD_DIR VERSION BIN_DIR DATA_DIR DOC_DIR APP_ID SOURCE_DIR"""
+A sanitizer build's program names its source files in its reports, and so
+holds the tree's path: SANITIZED (ON) leaves that check out.
+
+Usage: test_install.py BUILD_DIR VERSION BIN_DIR DATA_DIR DOC_DIR APP_ID SOURCE_DIR SANITIZED"""
 
 import os
 import pty
@@ -183,7 +186,7 @@ def check_desktop_files(prefix, app_id):
         assert said.stdout.strip() in ("", "✔ Validation was successful."), said.stdout
 
 
-def main(build, version, bin_dir, data_dir, doc_dir, app_id, source):
+def main(build, version, bin_dir, data_dir, doc_dir, app_id, source, sanitized):
     prefix = tempfile.mkdtemp(prefix="kf-prefix-")
     os.chmod(prefix, 0o755)  # for the run as another account
     subprocess.run(["cmake", "--install", build, "--prefix", prefix, "--strip"], check=True,
@@ -191,7 +194,8 @@ def main(build, version, bin_dir, data_dir, doc_dir, app_id, source):
     for path in installed_files(bin_dir, data_dir, doc_dir, app_id):
         assert os.path.isfile(os.path.join(prefix, path)), path
     program = os.path.join(prefix, bin_dir, "kingfisher")
-    check_stripped(program, [os.path.realpath(source), os.path.realpath(build)])
+    trees = [] if sanitized == "ON" else [os.path.realpath(source), os.path.realpath(build)]
+    check_stripped(program, trees)
     check_desktop_files(prefix, app_id)
     check_answers(program, version)
     check_play_folder(program)

@@ -10,8 +10,9 @@
 //              least 200 reads of the console buffer (one every 2 ms) fall
 //              within flights; every such read must show a whole frame.
 //              The game's own tally of console writes per frame is reported.
-//   notice     the console is made smaller than level 8's frame: the size
-//              notice shows; made large again: the frame is back.
+//   notice     level 8's pipe stands in rows of two-cell places on the
+//              console buffer; the console is made smaller than its frame:
+//              the size notice shows; made large again: the frame is back.
 //   key-after-exit  Ctrl+C in the main menu; a key typed then stays in the
 //              console's input, for the shell.
 //   straight   level 1's maze on the console buffer: every row ten places
@@ -418,12 +419,41 @@ void resize(HANDLE buffer, SHORT columns, SHORT rows) {
     CloseHandle(input);
 }
 
+// The places of a row read as cells: each two cells, a glyph and the blank
+// that pads it, or two blanks; nothing when a place is out of step.
+std::optional<std::vector<std::wstring>> two_cell_places(const std::wstring& row, std::size_t count,
+                                                         const std::wstring& glyphs) {
+    std::vector<std::wstring> places;
+    for (std::size_t at = 0; places.size() < count; at += 2) {
+        if (at + 1 >= row.size() || row[at + 1] != L' ') return std::nullopt;
+        if (row[at] != L' ' && glyphs.find(row[at]) == std::wstring::npos) return std::nullopt;
+        places.push_back(row.substr(at, row[at] == L' ' ? 2 : 1));
+    }
+    return places;
+}
+
+// Level 8's pipe read as cells: its fifteen rows of twenty two-cell places.
+void check_pipe(const Screen& cells) {
+    int straight = 0;
+    for (std::size_t row = 2; row < 17 && row < cells.size(); ++row) {
+        if (two_cell_places(cells[row], 20, L"墙门上下我喷") &&
+            cells[row].find_first_not_of(L' ', 40) == std::wstring::npos) {
+            ++straight;
+        } else {
+            check(false,
+                  "pipe row " + std::to_string(row) + " is crooked: [" + utf8(cells[row]) + "]");
+        }
+    }
+    check(straight == 15, "level 8's pipe: fifteen rows of twenty places, two cells each");
+}
+
 void notice(const std::wstring& exe) {
     const Game game = start_game(exe);
     log_in(L"Ag000");
     fly_to_level8();
     // The first frame waits for a key: the console shrinks under it.
     HANDLE game_screen = open_console(L"CONOUT$");
+    check_pipe(read_screen(game_screen, Read::cells));
     CONSOLE_SCREEN_BUFFER_INFO before{};
     GetConsoleScreenBufferInfo(game_screen, &before);
     resize(game_screen, 30, 12);
@@ -441,19 +471,6 @@ void notice(const std::wstring& exe) {
 }
 
 // ---- straight rows ---------------------------------------------------------
-
-// The places of a row read as cells: each two cells, a glyph and the blank
-// that pads it, or two blanks; nothing when a place is out of step.
-std::optional<std::vector<std::wstring>> two_cell_places(const std::wstring& row, std::size_t count,
-                                                         const std::wstring& glyphs) {
-    std::vector<std::wstring> places;
-    for (std::size_t at = 0; places.size() < count; at += 2) {
-        if (at + 1 >= row.size() || row[at + 1] != L' ') return std::nullopt;
-        if (row[at] != L' ' && glyphs.find(row[at]) == std::wstring::npos) return std::nullopt;
-        places.push_back(row.substr(at, row[at] == L' ' ? 2 : 1));
-    }
-    return places;
-}
 
 // Level 1's maze on the console buffer: its ten rows of ten places each,
 // every place two cells, the walls round it whole.
