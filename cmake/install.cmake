@@ -16,6 +16,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/c_string.cmake)
 
 option(KF_DEBIAN_LAYOUT "Install in Debian's layout for games (for the Debian packages)" OFF)
 option(KF_DEBHELPER "debhelper installs the changelog, copyright and lintian overrides" OFF)
+# The maintainer, as in debian/control: the owner's address, the owner's to
+# change.
 set(KF_DEBIAN_MAINTAINER "Kingfisher developers <kingfisher@example.org>" CACHE STRING
     "Maintainer named in the Debian package")
 # The name the desktop knows the game by (desktop entry, icon, AppStream).
