@@ -44,58 +44,68 @@ fuzz:
 clean:
 	rm -rf $(BUILD) build-asan build-win $(PACKAGE_BUILD) $(ZIP_BUILD) build-web build-fuzz dist
 
+# The version and the day of its release, from the one file VERSION.
+KF_VERSION := $(shell sed -n 1p VERSION)
+KF_RELEASE_DATE := $(shell sed -n 2p VERSION)
+
+# Time stamps of the packages: the last commit's in a git checkout, else
+# (an unpacked `make dist` tarball) the release day's, so that two builds of
+# one source are the same file. GNU date, else BSD date.
+SOURCE_DATE_EPOCH ?= $(shell if test -e .git; then git log -1 --format=%ct; else \
+  date -u -d "$(KF_RELEASE_DATE)" +%s 2>/dev/null || \
+  date -u -j -f '%Y-%m-%d %H:%M:%S' "$(KF_RELEASE_DATE) 00:00:00" +%s; fi)
+export SOURCE_DATE_EPOCH
+
 # The Debian package from CPack, built in a folder of its own: Debian's
 # layout for games and Debian's build flags, full hardening included (an
-# optimised build without the tests, stripped by CPack, without the
-# compiler's name in the program). Its time stamps are
-# the last commit's, so that two builds of one commit are the same file. The
-# packaged game asks no site for its update feed unless PACKAGE_SITE_BASE
-# names one. (debian/ builds the distribution's own package:
-# `dpkg-buildpackage -us -uc -b`.)
+# optimised build without the tests, without -Werror, stripped by CPack,
+# without the compiler's name in the program). The packaged game asks no
+# site for its update feed unless PACKAGE_SITE_BASE names one. (debian/
+# builds the distribution's own package: `dpkg-buildpackage -us -uc -b`.)
 PACKAGE_BUILD ?= build-deb
 PACKAGE_SITE_BASE ?=
-SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || date +%s)
 package:
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && eval "$$(dpkg-buildflags --export=sh)" && \
-	cmake -S . -B $(PACKAGE_BUILD) -DKF_DEBIAN_LAYOUT=ON -DKF_TESTS=OFF -DCMAKE_BUILD_TYPE=None \
-	  -DCMAKE_INSTALL_PREFIX=/usr -DKF_SITE_BASE="$(PACKAGE_SITE_BASE)" -DKF_SOURCE_STRINGS= \
+	cmake -S . -B $(PACKAGE_BUILD) -DKF_DEBIAN_LAYOUT=ON -DKF_TESTS=OFF -DKF_WERROR=OFF \
+	  -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DKF_SITE_BASE="$(PACKAGE_SITE_BASE)" \
 	  -DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS -fno-ident" -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # The Windows zip to ship, cross-built in a folder of its own without the
-# tests, with the package's site (none unless PACKAGE_SITE_BASE names one):
-# build-zip/kingfisher-<version>-windows.zip.
+# tests and without -Werror, with the package's site (none unless
+# PACKAGE_SITE_BASE names one): build-zip/kingfisher-<version>-windows.zip.
+# The program's link time and the zip's entry times are SOURCE_DATE_EPOCH,
+# and no path of the build folder is in the program.
 ZIP_BUILD ?= build-zip
 zip:
 	cmake -S . -B $(ZIP_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKF_TESTS=OFF \
-	  -DCMAKE_BUILD_TYPE=Release -DKF_SITE_BASE="$(PACKAGE_SITE_BASE)" -DKF_SOURCE_STRINGS=
+	  -DKF_WERROR=OFF -DCMAKE_BUILD_TYPE=Release -DKF_SITE_BASE="$(PACKAGE_SITE_BASE)" \
+	  -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$(CURDIR)=."
 	cmake --build $(ZIP_BUILD) -j $(JOBS) --target kingfisher
 	cd $(ZIP_BUILD) && cpack -G ZIP
 
 # Installing from the build folder (stripped), under PREFIX, and removing
 # exactly what that install put there: `make install PREFIX=~/.local`,
-# `sudo make install`, then `make uninstall` with the same PREFIX.
+# `sudo make install`, then `make uninstall` with the same PREFIX (and the
+# same DESTDIR, for a staged install). The install records both beside
+# CMake's list of its files; `make uninstall` refuses other ones.
 PREFIX ?= /usr/local
+DESTDIR ?=
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(abspath $(PREFIX))" --strip
+	printf '%s\n' "$(abspath $(DESTDIR))" "$(abspath $(PREFIX))" > $(BUILD)/install_place.txt
 
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
-	@# The game's own folders go too, the shared ones (share/man/, bin/) stay.
-	for d in $$(xargs -d '\n' -n1 dirname < $(BUILD)/install_manifest.txt | sort -u); do \
-	  while case $$d in */kingfisher*) true;; *) false;; esac; do \
-	    rmdir "$$d" 2>/dev/null || break; d=$$(dirname "$$d"); done; done
-	rm -f $(BUILD)/install_manifest.txt
+	cmake/uninstall.sh $(BUILD) "$(abspath $(DESTDIR))" "$(abspath $(PREFIX))"
 
 # The source tarball of the commit checked out, made by git: the same commit
 # always gives the same file (dist/kingfisher-<version>.tar.gz).
-VERSION = $(shell awk -F'[()]' 'NR == 1 { print $$2 }' debian/changelog)
 dist:
 	mkdir -p dist
-	git archive --format=tar --prefix=kingfisher-$(VERSION)/ HEAD | gzip -9n > dist/kingfisher-$(VERSION).tar.gz
-	@echo dist/kingfisher-$(VERSION).tar.gz
+	git archive --format=tar --prefix=kingfisher-$(KF_VERSION)/ HEAD | \
+	  gzip -9n > dist/kingfisher-$(KF_VERSION).tar.gz
+	@echo dist/kingfisher-$(KF_VERSION).tar.gz
 
 # The browser build: Debian's emscripten builds the game into a page with
 # the terminal widget from npm (pinned in web/package-lock.json). Debian's

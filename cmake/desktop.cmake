@@ -2,12 +2,18 @@
 # icon in every usual size, and the AppStream data software centres show.
 # The licence named in the AppStream data is the one debian/copyright
 # grants, so that choosing a licence changes that file alone (name it there
-# by its SPDX identifier).
-file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright KF_LICENSE_LINE REGEX "^License: "
-     LIMIT_COUNT 1)
-string(REGEX REPLACE "^License: *" "" KF_LICENSE "${KF_LICENSE_LINE}")
-if(KF_LICENSE STREQUAL "all-rights-reserved")
-  set(KF_LICENSE LicenseRef-proprietary)
+# by its SPDX identifier). A tree without debian/ names none.
+set(KF_COPYRIGHT ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright)
+set(KF_LICENSE_ELEMENT "")
+if(EXISTS ${KF_COPYRIGHT})
+  file(STRINGS ${KF_COPYRIGHT} KF_LICENSE_LINE REGEX "^License: " LIMIT_COUNT 1)
+  string(REGEX REPLACE "^License: *" "" KF_LICENSE "${KF_LICENSE_LINE}")
+  if(KF_LICENSE STREQUAL "all-rights-reserved")
+    set(KF_LICENSE LicenseRef-proprietary)
+  endif()
+  set(KF_LICENSE_ELEMENT "\n  <project_license>${KF_LICENSE}</project_license>")
+else()
+  message(STATUS "No debian/copyright: the AppStream data names no licence")
 endif()
 
 # Debian's games lie in /usr/games, which a desktop session's search path

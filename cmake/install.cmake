@@ -16,13 +16,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/c_string.cmake)
 
 option(KF_DEBIAN_LAYOUT "Install in Debian's layout for games (for the Debian packages)" OFF)
 option(KF_DEBHELPER "debhelper installs the changelog, copyright and lintian overrides" OFF)
+# The maintainer, as in debian/control: the owner's address, the owner's to
+# change.
 set(KF_DEBIAN_MAINTAINER "Kingfisher developers <kingfisher@example.org>" CACHE STRING
     "Maintainer named in the Debian package")
-# A program run from its build tree shows the source tree's pages from any
-# folder. Packages leave the path out: it is no use to a player, and it
-# would make the program differ with the folder it was built in.
-set(KF_SOURCE_STRINGS "${CMAKE_CURRENT_SOURCE_DIR}/strings" CACHE PATH
-    "The source tree's announcement pages for the build tree's program; empty for none")
 # The name the desktop knows the game by (desktop entry, icon, AppStream).
 set(KF_APP_ID org.example.kingfisher)
 
@@ -44,26 +41,58 @@ if(KF_DATA_FROM_PROGRAM STREQUAL "")
   set(KF_DATA_FROM_PROGRAM .)
 endif()
 kf_c_string(KF_DATA_FROM_PROGRAM_LITERAL "${KF_DATA_FROM_PROGRAM}")
-kf_c_string(KF_SOURCE_STRINGS_LITERAL "${KF_SOURCE_STRINGS}")
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/kf_layout.h
-     CONTENT "// Written by the build from its install layout.\n#pragma once\n#define KF_DATA_FROM_PROGRAM @KF_DATA_FROM_PROGRAM_LITERAL@\n#define KF_SOURCE_STRINGS @KF_SOURCE_STRINGS_LITERAL@\n"
+     CONTENT "// Written by the build from its install layout.\n#pragma once\n#define KF_DATA_FROM_PROGRAM @KF_DATA_FROM_PROGRAM_LITERAL@\n"
      @ONLY)
+# A program run from its build tree shows the source tree's pages from any
+# folder: the build names them in a file beside the program, which no
+# install copies (so the installed program holds no path of this tree).
+if(NOT EMSCRIPTEN)
+  file(GENERATE OUTPUT $<TARGET_FILE_DIR:kingfisher>/kingfisher-source-strings.txt
+       CONTENT "${CMAKE_CURRENT_SOURCE_DIR}/strings\n")
+endif()
 set_property(SOURCE src/shell/options.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS KF_VERSION="${KF_VERSION}")
 
 install(TARGETS kingfisher RUNTIME DESTINATION ${KF_BIN_DIR})
+# A stripped install (`make install`, the CPack packages) leaves out the
+# compilers' names too: strip keeps the .comment section that holds them.
+if(NOT WIN32 AND NOT EMSCRIPTEN AND CMAKE_OBJCOPY)
+  install(CODE "set(KF_OBJCOPY \"${CMAKE_OBJCOPY}\")\nset(KF_PROGRAM_PATH ${KF_BIN_DIR}/kingfisher)")
+  install(CODE [[
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND "${KF_OBJCOPY}" --remove-section=.comment
+                              "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${KF_PROGRAM_PATH}"
+                      RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR "objcopy cannot take the .comment section out of the program")
+      endif()
+    endif()
+  ]])
+endif()
 install(FILES strings/notice1.jvq strings/notice2.jvq DESTINATION ${KF_DATA_DIR}/strings)
 
-# The player's README: plain text beside the program, with Windows line ends
+# The player's README: plain text beside the program, the part every
+# player reads and the part of the player's system, with Windows line ends
 # in the zip.
 if(WIN32)
-  configure_file(doc/README.player ${CMAKE_CURRENT_BINARY_DIR}/README.txt @ONLY
-                 NEWLINE_STYLE CRLF)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION ${KF_DOC_DIR})
+  set(KF_README_START "Double-click kingfisher.exe, or start it in a console.")
+  set(KF_README_PLATFORM doc/README.player.windows)
+  set(KF_README ${CMAKE_CURRENT_BINARY_DIR}/README.txt)
+  set(KF_README_NEWLINES CRLF)
 else()
-  configure_file(doc/README.player ${CMAKE_CURRENT_BINARY_DIR}/README @ONLY NEWLINE_STYLE UNIX)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README DESTINATION ${KF_DOC_DIR})
+  set(KF_README_START "Start kingfisher in a terminal, or pick Kingfisher from the Games menu.")
+  set(KF_README_PLATFORM doc/README.player.posix)
+  set(KF_README ${CMAKE_CURRENT_BINARY_DIR}/README)
+  set(KF_README_NEWLINES UNIX)
 endif()
+file(READ doc/README.player KF_README_TEXT)
+file(READ ${KF_README_PLATFORM} KF_README_PLATFORM_TEXT)
+file(CONFIGURE OUTPUT ${KF_README} CONTENT "${KF_README_TEXT}${KF_README_PLATFORM_TEXT}" @ONLY
+     NEWLINE_STYLE ${KF_README_NEWLINES})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS doc/README.player
+                                                               ${KF_README_PLATFORM})
+install(FILES ${KF_README} DESTINATION ${KF_DOC_DIR})
 
 # Debian wants its manual pages and long documents compressed, without a
 # time stamp in them.
@@ -85,6 +114,10 @@ if(NOT WIN32)
     install(FILES README.md DESTINATION ${KF_DOC_DIR})
   endif()
   if(KF_DEBIAN_LAYOUT AND NOT KF_DEBHELPER)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog)
+      message(FATAL_ERROR "KF_DEBIAN_LAYOUT packs debian/changelog and debian/copyright: "
+                          "this tree has no debian/")
+    endif()
     kf_gzip(${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog
             ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
     list(APPEND KF_GZIPPED ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)

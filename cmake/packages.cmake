@@ -21,6 +21,9 @@ set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "/build[^/]*/" "/obj-[^/
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME kingfisher-${KF_VERSION}-windows)
+  # Entries sorted by name, whatever order the file system lists them in.
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/zip_sorted.cmake)
+  set(CPACK_KF_CMAKE_COMMAND ${CMAKE_COMMAND})
 else()
   set(CPACK_GENERATOR DEB)
   # /usr for the .deb alone (set as CPack runs it): the source package
@@ -31,7 +34,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS curl)
-  set(CPACK_DEBIAN_PACKAGE_SUGGESTS xdg-utils)
+  # curl fetches the update feed and xdg-utils opens the download page, of a
+  # site that a package names only when it is built with one.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "curl, xdg-utils")
 endif()
 include(CPack)

@@ -1,11 +1,13 @@
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "app/game.h"
+#include "console/host.h"
 #include "console/platform.h"
 #include "shell/options.h"
 #include "shell/play_folder.h"
@@ -30,7 +32,15 @@ int answer(const kf::Options& options) {
 // Moves into the folder the game plays in. The folder given with -C must be
 // there; the player's data folder of an installed game is made when missing.
 bool go_to_play_folder(const kf::Options& options) {
-    const std::filesystem::path folder = kf::play_folder(options.folder);
+    const std::optional<std::filesystem::path> found = kf::play_folder(options.folder);
+    if (!found) {
+        std::fputs(
+            "kingfisher: no folder for your saves: HOME is not set and your account has "
+            "no home folder; set HOME or XDG_DATA_HOME, or choose a folder with -C DIR\n",
+            stderr);
+        return false;
+    }
+    const std::filesystem::path& folder = *found;
     if (folder.empty()) return true;
     std::error_code error;
     if (options.folder.empty()) std::filesystem::create_directories(folder, error);
@@ -45,6 +55,7 @@ bool go_to_play_folder(const kf::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kf::note_program_argument(argc > 0 ? argv[0] : nullptr);
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const kf::Options options = kf::parse_options(arguments);
     if (options.action != kf::Options::Action::play) return answer(options);

@@ -46,6 +46,10 @@ void CellLayout::text(std::string_view utf8, Attr attribute) {
         if (!fits_a_cell(code, length)) code = replacement;
         const int columns = code < 0x80 ? 1 : std::clamp(width_(code), 1, 2);
         put(code, columns, attribute);
+        // A glyph two columns wide that the console draws in one cell is
+        // followed by a blank cell, so that what follows it in the row, and
+        // every row below, stays where the frame has it.
+        if (columns == 1 && text::is_wide(code)) put(U' ', 1, attribute);
     }
 }
 

@@ -1,7 +1,9 @@
 // Text laid out in character cells, as a console keeps its screen: each
 // cell holds one character and its attribute, and a character two columns
 // wide fills two cells, its lead and its trail. How wide a character is is
-// the console's own affair, so the backend that draws the cells says it.
+// the console's own affair, so the backend that draws the cells says it; a
+// glyph two columns wide that the console draws in one cell is padded with
+// a blank cell, so that the rows keep their shape on any console.
 // The rows are not cut to a window: whether the text fits one is asked
 // afterwards.
 #pragma once

@@ -28,7 +28,27 @@ struct CodePageChar {
 std::vector<CodePageChar> decode_code_page(std::string_view gbk);
 
 // The program file that is running, or an empty path when the system cannot
-// tell.
+// tell. On POSIX systems the system's own answer (/proc/self/exe on Linux,
+// _NSGetExecutablePath on macOS, the KERN_PROC_PATHNAME sysctl on FreeBSD),
+// else the program's name as started (note_program_argument) found through
+// PATH; symbolic links resolved.
 std::filesystem::path program_file();
+
+// The program's name as it was started (argv[0]), for systems that cannot
+// tell the program file otherwise. Called once, first thing in main.
+void note_program_argument(const char* argument);
+
+// Where a program started by the name `argument` lies, as a shell finds it:
+// a name with a slash from `folder`, one without through the folders of
+// `path_variable` (an empty entry being `folder`), the first executable
+// regular file; its real path, or an empty path when there is none. POSIX
+// only.
+std::filesystem::path program_from_argument(std::string_view argument, const char* path_variable,
+                                            const std::filesystem::path& folder);
+
+// The home folder the system's account database gives the user running the
+// game, or an empty path when it names none (no such account, no folder).
+// POSIX only: a game on Windows plays where it is unpacked.
+std::filesystem::path account_home();
 
 }  // namespace kf

@@ -12,8 +12,7 @@
 #include "screens/screens.h"
 #include "ui/ops.h"
 
-// Where the installed data lies, seen from the folder of the program, and
-// the source tree's pages for a program run from its build tree.
+// Where the installed data lies, seen from the folder of the program.
 #include "kf_layout.h"
 
 namespace kf {
@@ -109,6 +108,16 @@ std::optional<std::string> page_if_found(int n) {
     return notice_in(n);
 }
 
+// The source tree's pages, for a program run from its build tree: the build
+// names them in a file beside its program, which no install copies, so that
+// no installed program holds a path of the tree it was built in.
+std::filesystem::path source_strings(const std::filesystem::path& program) {
+    std::ifstream named(program.parent_path() / "kingfisher-source-strings.txt");
+    std::string folder;
+    std::getline(named, folder);
+    return folder;
+}
+
 void show_missing_page(Terminal& console, int n) {
     say(console, 0xC, "这一页公告找不到了");
     colorclear(console);
@@ -126,8 +135,9 @@ std::filesystem::path notice_folder() {
     if (program.empty()) return here;
     const std::filesystem::path installed =
         (program.parent_path() / KF_DATA_FROM_PROGRAM / "strings").lexically_normal();
-    const std::filesystem::path source = KF_SOURCE_STRINGS;
-    if (!holds_a_page(installed) && !source.empty() && holds_a_page(source)) return source;
+    if (holds_a_page(installed)) return installed;
+    const std::filesystem::path source = source_strings(program);
+    if (!source.empty() && holds_a_page(source)) return source;
     return installed;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/play_folder.h"
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "console/host.h"
@@ -30,9 +31,25 @@ std::filesystem::path data_folder(const char* xdg_data_home, const char* home) {
     return {};
 }
 
-std::filesystem::path play_folder(const std::filesystem::path& chosen) {
+std::optional<std::filesystem::path> installed_play_folder(
+    const char* xdg_data_home, const char* home, const std::filesystem::path& account_home) {
+    const std::string home_or_account =
+        home != nullptr && *home != '\0' ? std::string(home) : account_home.string();
+    std::filesystem::path folder = data_folder(xdg_data_home, home_or_account.c_str());
+    if (folder.empty()) return std::nullopt;
+    return folder;
+}
+
+std::optional<std::filesystem::path> play_folder(const std::filesystem::path& chosen) {
     if (!chosen.empty() || !runs_installed()) return chosen;
-    return data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+#ifdef _WIN32
+    return std::nullopt;  // never installed
+#else
+    const char* home = std::getenv("HOME");
+    const bool has_home = home != nullptr && *home != '\0';
+    return installed_play_folder(std::getenv("XDG_DATA_HOME"), home,
+                                 has_home ? std::filesystem::path() : account_home());
+#endif
 }
 
 }  // namespace kf

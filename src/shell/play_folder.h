@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 namespace kf {
 
@@ -19,8 +20,16 @@ bool runs_installed();
 // XDG_DATA_HOME counts as unset); empty when neither names a folder.
 std::filesystem::path data_folder(const char* xdg_data_home, const char* home);
 
+// The player's data folder of an installed game: from the XDG variables, with
+// the account's home (`account_home`) standing in for an unset or empty HOME;
+// nothing when no home is known at all.
+std::optional<std::filesystem::path> installed_play_folder(
+    const char* xdg_data_home, const char* home, const std::filesystem::path& account_home);
+
 // The folder to play in: `chosen` (from -C) when given, the player's data
-// folder for an installed game, else empty for the current folder.
-std::filesystem::path play_folder(const std::filesystem::path& chosen);
+// folder for an installed game, else empty for the current folder. Nothing
+// when the game is installed and no folder of the player's can be found:
+// an installed game never plays in whatever folder it was started in.
+std::optional<std::filesystem::path> play_folder(const std::filesystem::path& chosen);
 
 }  // namespace kf

@@ -32,13 +32,31 @@ TEST(CellLayout, AWideGlyphFillsALeadAndATrailCellAsTheConsoleSaysItIs) {
     EXPECT_EQ(wide.at(0, 1), (LaidCell{U'翠', 0xC, Half::trail}));
     EXPECT_EQ(wide.at(0, 2), (LaidCell{U'a', 0xC, Half::whole}));
     EXPECT_EQ(wide.cursor_column(), 3);
+}
 
-    CellLayout narrow(all_narrow);
-    narrow.clear(0x7);
-    narrow.text("翠a", 0xC);
-    EXPECT_EQ(narrow.at(0, 0), (LaidCell{U'翠', 0xC, Half::whole}));
-    EXPECT_EQ(narrow.at(0, 1).code, U'a');
-    EXPECT_EQ(narrow.cursor_column(), 2);
+// A console that draws a wide glyph in one cell gets a blank cell after it:
+// the rows of a maze keep their width and what follows stays in its column.
+TEST(CellLayout, AWideGlyphTheConsoleDrawsInOneCellIsPaddedWithABlank) {
+    const struct {
+        std::string text;
+        std::u32string cells;
+    } cases[] = {
+        {"翠a", U"翠 a"},
+        {"墙墙墙\n墙  墙", U"墙 墙 墙 "},
+        {"我·门", U"我 ·门 "},  // a glyph of either width stays one cell
+        {"？?", U"？ ?"},
+    };
+    for (const auto& c : cases) {
+        CellLayout narrow(all_narrow);
+        narrow.clear(0x7);
+        narrow.text(c.text, 0xC);
+        EXPECT_EQ(row_text(narrow, 0, static_cast<int>(c.cells.size())), c.cells) << c.text;
+        EXPECT_EQ(narrow.at(0, 1), (LaidCell{U' ', 0xC, Half::whole})) << c.text;
+    }
+    CellLayout maze(all_narrow);
+    maze.text("墙墙墙\n墙  墙\n", 0x7);
+    EXPECT_EQ(row_text(maze, 1, 6), U"墙   墙 ");
+    EXPECT_EQ(maze.needs().columns, 6);
 }
 
 TEST(CellLayout, RowsEndAtLineEndsAndTheNeedsCountTheCursorsCell) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <cstdlib>
+#endif
 
 namespace kf {
 namespace {
@@ -39,6 +44,57 @@ TEST(CodePage, TheProgramFileIsThisTestProgram) {
     ASSERT_FALSE(program.empty());
     EXPECT_NE(program.filename().string().find("kf_tests"), std::string::npos) << program;
 }
+
+#ifndef _WIN32
+// Where the system cannot name the program file, the name it was started by
+// is looked up as a shell does: a name with a slash from the current folder,
+// a bare name through PATH, the first executable file, links resolved.
+TEST(ProgramFile, TheStartedNameIsFoundAsTheShellFindsIt) {
+    namespace fs = std::filesystem;
+    const fs::path top =
+        fs::canonical(fs::temp_directory_path()) /
+        ("kf-program-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(top);
+    const auto program = [](const fs::path& file, fs::perms permissions) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "#!/bin/sh\n";
+        fs::permissions(file, permissions);
+    };
+    program(top / "bin" / "kingfisher", fs::perms::owner_all);
+    program(top / "bin" / "plain", fs::perms::owner_read | fs::perms::owner_write);
+    program(top / "later" / "plain", fs::perms::owner_all);
+    fs::create_directories(top / "folder" / "kingfisher");
+    fs::create_directories(top / "links");
+    fs::create_symlink(top / "bin" / "kingfisher", top / "links" / "kf");
+
+    const std::string bin = (top / "bin").string();
+    const std::string later = (top / "later").string();
+    const std::string folder = (top / "folder").string();
+    const struct {
+        std::string argument;
+        std::string path_variable;
+        fs::path started_in;
+        fs::path found;
+    } cases[] = {
+        {"kingfisher", "/no/such:" + bin, "/", top / "bin" / "kingfisher"},
+        {"kingfisher", folder + ":" + bin, "/", top / "bin" / "kingfisher"},  // a folder
+        {"plain", bin + ":" + later, "/", top / "later" / "plain"},           // not executable
+        {"bin/kingfisher", "", top, top / "bin" / "kingfisher"},
+        {"./kingfisher", bin, top, ""},
+        {"kingfisher", ":/no/such", top / "bin", top / "bin" / "kingfisher"},  // empty entry
+        {"kf", "links", top, top / "bin" / "kingfisher"},  // relative entry, a link
+        {"missing", bin, "/", ""},
+        {"", bin, "/", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument + " in " + c.path_variable);
+        EXPECT_EQ(program_from_argument(c.argument, c.path_variable.c_str(), c.started_in),
+                  c.found);
+    }
+    EXPECT_EQ(program_from_argument("kingfisher", nullptr, top / "bin"), fs::path());
+    fs::remove_all(top);
+}
+#endif
 
 }  // namespace
 }  // namespace kf

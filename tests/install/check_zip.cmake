@@ -38,6 +38,22 @@ if(crlf_count EQUAL 0 OR NOT crlf_count EQUAL lf_count)
   message(FATAL_ERROR "README.txt has ${lf_count} line ends, ${crlf_count} of them CR LF")
 endif()
 
+# The README speaks to a Windows player: the console's font, saves beside
+# the program, no advice for other systems.
+file(READ ${top}/README.txt readme_text)
+foreach(needed "Properties, then Font" "file\\userdata.txt" "(0 no, 1 yes)" "Ctrl+Z")
+  string(FIND "${readme_text}" "${needed}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "README.txt does not say \"${needed}\"")
+  endif()
+endforeach()
+foreach(other "XDG" "man 6" "fonts-noto" "~/.local")
+  string(FIND "${readme_text}" "${other}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "README.txt gives advice for another system: \"${other}\"")
+  endif()
+endforeach()
+
 # The resources: the version strings (UTF-16 in the program), the manifest's
 # text, and an icon group.
 file(STRINGS ${top}/kingfisher.exe version_strings ENCODING UTF-16LE REGEX "^${VERSION}$")
@@ -47,6 +63,10 @@ endif()
 file(STRINGS ${top}/kingfisher.exe manifest REGEX "requestedExecutionLevel level=\"asInvoker\"")
 if(NOT manifest)
   message(FATAL_ERROR "the program carries no manifest")
+endif()
+file(STRINGS ${top}/kingfisher.exe manifest_version REGEX "version=\"${VERSION}\\.0\"")
+if(NOT manifest_version)
+  message(FATAL_ERROR "the manifest does not name version ${VERSION}.0")
 endif()
 if(OBJDUMP)
   execute_process(COMMAND ${OBJDUMP} -h ${top}/kingfisher.exe OUTPUT_VARIABLE sections)

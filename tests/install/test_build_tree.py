@@ -1,8 +1,7 @@
 """The program in its build tree, started in an empty folder far from the
 source tree, shows the source tree's announcement pages.
 
-Usage: test_build_tree.py PROGRAM SOURCE_STRINGS (empty: the build keeps no
-such path, and the test is skipped)"""
+Usage: test_build_tree.py PROGRAM"""
 
 import os
 import sys
@@ -12,13 +11,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from test_exit_paths import interrupt  # noqa: E402
 from tmux_terminal import TmuxTerminal  # noqa: E402
 
-SKIPPED = 77
 
-
-def main(program, source_strings):
-    if not source_strings:
-        print("build tree: skipped, this build keeps no path to the source tree's pages")
-        return SKIPPED
+def main(program):
     folder = tempfile.mkdtemp(prefix="kf-elsewhere-")
     with TmuxTerminal(program, cwd=folder) as term:
         term.log_in()
@@ -32,4 +26,4 @@ def main(program, source_strings):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else ""))
+    sys.exit(main(sys.argv[1]))

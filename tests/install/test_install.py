@@ -2,12 +2,16 @@
 build was configured with, and runs the installed program: help, version and
 a wrong option answer without touching the terminal; started from any
 folder it keeps the player's files in the player's data folder (made when
-missing); with -C it plays in the folder given and, with no strings/ of its
+missing), and without any home it refuses to play; with -C it plays in the folder given and, with no strings/ of its
 own, shows the announcements installed beside the program. The desktop
 entry and the AppStream data pass their validators when those are
-installed.
+installed. The installed program holds no path of the source or build tree,
+no address of a site on this machine and no .comment section.
 
-Usage: test_install.py BUILD_DIR VERSION BIN_DIR DATA_DIR DOC_DIR APP_ID"""
+A sanitizer build's program names its source files in its reports, and so
+holds the tree's path: SANITIZED (ON) leaves that check out.
+
+Usage: test_install.py BUILD_DIR VERSION BIN_DIR DATA_DIR DOC_DIR APP_ID SOURCE_DIR SANITIZED"""
 
 import os
 import pty
@@ -36,14 +40,14 @@ def installed_files(bin_dir, data_dir, doc_dir, app_id):
     return files
 
 
-def on_a_terminal(program, *arguments):
+def on_a_terminal(program, *arguments, cwd=None):
     """Runs the program with a pseudo-terminal as its input and output; gives
     its status, what it wrote, and whether the terminal's modes are as they
     were."""
     leader, follower = pty.openpty()
     before = termios.tcgetattr(follower)
     run = subprocess.run([program, *arguments], stdin=follower, stdout=follower,
-                         stderr=follower, timeout=10)
+                         stderr=follower, timeout=10, cwd=cwd)
     after = termios.tcgetattr(follower)
     os.close(follower)
     written = b""
@@ -122,7 +126,44 @@ def check_data_folder(program):
     assert os.listdir(started_in) == [], os.listdir(started_in)
 
 
-def check_stripped(program):
+def unknown_account():
+    """A user id the account database does not know, or None."""
+    import pwd
+    for uid in range(4000000, 4000100):
+        try:
+            pwd.getpwuid(uid)
+        except KeyError:
+            return uid
+    return None
+
+
+def check_no_home(program):
+    """Without HOME and without a home in the account database, the game
+    says so and ends with status 1, leaving the folder it was started in
+    alone. Needs root, to run as an account the database does not know."""
+    uid = unknown_account()
+    if os.geteuid() != 0 or not shutil.which("setpriv") or uid is None:
+        print("install: not root or no setpriv here, the check without a home left out")
+        return
+    started_in = tempfile.mkdtemp(prefix="kf-homeless-")
+    os.chmod(started_in, 0o777)
+    status, written, same = on_a_terminal(
+        "env", "-u", "HOME", "-u", "XDG_DATA_HOME", "setpriv", "--reuid=%d" % uid,
+        "--regid=%d" % uid, "--clear-groups", program, cwd=started_in)
+    assert status == 1 and same, (status, written)
+    assert written.startswith("kingfisher: no folder for your saves"), written
+    assert os.listdir(started_in) == [], os.listdir(started_in)
+
+
+def check_stripped(program, trees):
+    with open(program, "rb") as f:
+        code = f.read()
+    for text in trees + ["localhost"]:
+        assert text.encode() not in code, text
+    if shutil.which("readelf"):
+        sections = subprocess.run(["readelf", "-S", "-W", program], capture_output=True,
+                                  text=True).stdout
+        assert ".comment" not in sections, sections
     if not shutil.which("file"):
         print("install: file(1) not installed, the stripped check left out")
         return
@@ -145,18 +186,21 @@ def check_desktop_files(prefix, app_id):
         assert said.stdout.strip() in ("", "✔ Validation was successful."), said.stdout
 
 
-def main(build, version, bin_dir, data_dir, doc_dir, app_id):
+def main(build, version, bin_dir, data_dir, doc_dir, app_id, source, sanitized):
     prefix = tempfile.mkdtemp(prefix="kf-prefix-")
+    os.chmod(prefix, 0o755)  # for the run as another account
     subprocess.run(["cmake", "--install", build, "--prefix", prefix, "--strip"], check=True,
                    capture_output=True)
     for path in installed_files(bin_dir, data_dir, doc_dir, app_id):
         assert os.path.isfile(os.path.join(prefix, path)), path
     program = os.path.join(prefix, bin_dir, "kingfisher")
-    check_stripped(program)
+    trees = [] if sanitized == "ON" else [os.path.realpath(source), os.path.realpath(build)]
+    check_stripped(program, trees)
     check_desktop_files(prefix, app_id)
     check_answers(program, version)
     check_play_folder(program)
     check_data_folder(program)
+    check_no_home(program)
     print("install: ok")
 
 

@@ -37,13 +37,15 @@ def field(package, name):
 
 
 def check_program(package):
-    """Full hardening as Debian's flags give it, and no site on this machine."""
+    """Full hardening as Debian's flags give it, no compiler's name (.comment)
+    and no site on this machine."""
     unpacked = tempfile.mkdtemp(prefix="kf-deb-")
     run("dpkg-deb", "-x", package, unpacked)
     program = os.path.join(unpacked, "usr", "games", "kingfisher")
     dynamic = run("readelf", "-d", program)
     assert "BIND_NOW" in dynamic or "FLAGS_1" in dynamic and "NOW" in dynamic, dynamic
     assert "GNU_RELRO" in run("readelf", "-l", program)
+    assert ".comment" not in run("readelf", "-S", "-W", program)
     symbols = run("readelf", "--dyn-syms", "-W", program)
     assert "__stack_chk_fail" in symbols and "_chk@" in symbols.replace("__stack_chk_fail", "")
     with open(program, "rb") as f:
@@ -76,8 +78,8 @@ def main(source, build):
     assert not [f for f in files if f.startswith("./usr/bin")], listing
     modes = ("-rw-r--r-- root/root", "-rwxr-xr-x root/root", "drwxr-xr-x root/root")
     assert all(line.startswith(modes) for line in listing.splitlines()), listing
-    assert field(package, "Recommends") == "curl"
-    assert field(package, "Suggests") == "xdg-utils"
+    assert field(package, "Recommends") == ""
+    assert field(package, "Suggests") == "curl, xdg-utils"
     assert field(package, "Section") == "games"
     assert "libc6" in field(package, "Depends")
     check_program(package)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,14 @@ TEST(Options, HelpNamesEveryOption) {
     for (const char* option : {"-C", "--dir", "--help", "--version"}) {
         EXPECT_NE(usage_text().find(option), std::string::npos) << option;
     }
-    EXPECT_EQ(version_text(), "kingfisher 1.1.0\n");
+}
+
+// --version says the version of the project's one VERSION file.
+TEST(Options, TheVersionIsTheProjectsOwn) {
+    std::ifstream file(KF_TEST_SOURCE_DIR "/../VERSION");
+    std::string version;
+    ASSERT_TRUE(std::getline(file, version));
+    EXPECT_EQ(version_text(), "kingfisher " + version + "\n");
 }
 
 }  // namespace

@@ -29,12 +29,37 @@ TEST(PlayFolder, ThePlayersDataFolderFollowsTheXdgRules) {
     }
 }
 
+// Without HOME the account's home stands in; without either an installed
+// game has no folder of the player's, and so none to play in.
+TEST(PlayFolder, AnInstalledGameWithoutHomeTakesTheAccountsOrNone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a game on Windows plays where it is unpacked";
+#endif
+    const struct {
+        const char* xdg_data_home;
+        const char* home;
+        std::filesystem::path account_home;
+        std::optional<std::filesystem::path> folder;
+    } cases[] = {
+        {nullptr, "/home/p", "/home/account", "/home/p/.local/share/kingfisher"},
+        {nullptr, nullptr, "/home/account", "/home/account/.local/share/kingfisher"},
+        {nullptr, "", "/home/account", "/home/account/.local/share/kingfisher"},
+        {"/data", nullptr, "", "/data/kingfisher"},
+        {nullptr, nullptr, "", std::nullopt},
+        {"relative", "", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + " " + c.account_home.string());
+        EXPECT_EQ(installed_play_folder(c.xdg_data_home, c.home, c.account_home), c.folder);
+    }
+}
+
 // The test program lies in the build tree, where the game plays where it
 // is started; a folder given on the command line always wins.
 TEST(PlayFolder, TheBuildTreesProgramPlaysWhereItStands) {
     EXPECT_FALSE(runs_installed());
-    EXPECT_EQ(play_folder({}), std::filesystem::path());
-    EXPECT_EQ(play_folder("games/here"), std::filesystem::path("games/here"));
+    EXPECT_EQ(play_folder({}), std::optional(std::filesystem::path()));
+    EXPECT_EQ(play_folder("games/here"), std::optional(std::filesystem::path("games/here")));
 }
 
 }  // namespace

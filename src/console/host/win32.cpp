@@ -46,4 +46,7 @@ std::filesystem::path program_file() {
     return std::filesystem::path(std::wstring(name.data(), length));
 }
 
+// Windows names the program file itself.
+void note_program_argument(const char*) {}
+
 }  // namespace kf

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/platform.h"
+#include "console/win32/input_wait.h"
 #include "console/win32/spawn.h"
 #include "console/win32/wide.h"
 
@@ -154,7 +155,9 @@ keys::Sampled Win32Terminal::sample() {
 // or the time is up.
 bool Win32Terminal::read_console_events(std::optional<Clock::time_point> until,
                                         std::vector<keys::Stamped>& keys) {
-    if (WaitForSingleObject(input_, millis_until(until)) != WAIT_OBJECT_0) return true;
+    std::optional<Millis> limit;
+    if (until) limit = Millis(millis_until(until));
+    if (!input_waits(input_, limit)) return true;
     INPUT_RECORD events[64];
     DWORD got = 0;
     if (!ReadConsoleInputW(input_, events, 64, &got)) throw GameEnd{0};

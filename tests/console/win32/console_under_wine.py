@@ -8,7 +8,8 @@ console functions did.
   line (UTF-16 from the console, UTF-8 to the program), hides the cursor and
   waits; at its end, and when Ctrl+C ends it (status 130), the cursor is back.
 - Level 8's frames, written as cells, reach the terminal in their rows: wine
-  gives each glyph one cell, the terminal two columns, and no row runs past
+  gives each glyph one cell and the game a blank cell after it; the terminal
+  draws the glyph two columns wide and then the blank, and no row runs past
   the terminal's edge.
 - The terminal's modes are as they were after each run.
 
@@ -72,7 +73,7 @@ def cursor_visible(term):
 def check_title(exe, emulator):
     folder = tempfile.mkdtemp(prefix="kf-wine-")
     with TmuxTerminal(launcher(folder, emulator + [exe]), cwd=folder) as term:
-        term.wait_for(TITLE_TEXT, timeout=60)
+        term.wait_for(padded(TITLE_TEXT).rstrip(), timeout=60)
         shown = [g for g in coloured_glyphs(term.screen(colours=True)) if g[0] != " "]
         at = [glyph for glyph, _ in shown].index(TITLE[0][0])
         for (glyph, attribute), (seen, code) in zip(TITLE, shown[at:at + len(TITLE)]):
@@ -110,31 +111,37 @@ def check_probe(probe, emulator, interrupt):
         assert term.modes_restored(), "terminal modes differ after the probe"
 
 
-WALLS = "墙" * 20
+def padded(text):
+    """Text of a frame as the terminal shows it: each glyph followed by the
+    blank cell that pads it."""
+    return "".join(c + " " if ord(c) >= 0x2E80 else c for c in text)
+
+
+WALLS = padded("墙" * 20).rstrip()
 
 
 def frame_in_place(screen):
     """Whether a flight frame after the first stands in its rows."""
     rows = screen.splitlines()
-    return (len(rows) > 16 and rows[0].startswith("按W上升") and
-            re.fullmatch(r"累计里程:[1-9]\d*", rows[1].rstrip()) is not None and
+    return (len(rows) > 16 and rows[0].startswith(padded("按") + "W" + padded("上升")) and
+            re.fullmatch(padded("累计里程") + r":[1-9]\d*", rows[1].rstrip()) is not None and
             rows[2].rstrip() == WALLS and rows[16].rstrip() == WALLS)
 
 
 def check_flight_rows(exe, emulator):
     folder = tempfile.mkdtemp(prefix="kf-wine-")
     with TmuxTerminal(launcher(folder, emulator + [exe]), cwd=folder, width=100) as term:
-        term.wait_for("初始存档码", timeout=60)
+        term.wait_for(padded("初始存档码").rstrip(), timeout=60)
         term.type("Ag000")
         term.key("Enter")
         term.wait_for("(0")
         term.type("0")
         term.key("Enter")
-        term.wait_for("已是最新版本")
+        term.wait_for(padded("已是最新版本").rstrip())
         term.type("2")
-        term.wait_for("第八关")
+        term.wait_for(padded("第八关").rstrip())
         term.type("4")
-        term.wait_for("累计里程:0", timeout=20)
+        term.wait_for(padded("累计里程:0").rstrip(), timeout=20)
         term.type("x")  # the flight starts; the player falls for some ticks
         screens = []
         deadline = time.monotonic() + 0.3

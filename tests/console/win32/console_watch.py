@@ -18,7 +18,7 @@ import tempfile
 import termios
 import time
 
-SCENARIOS = ["interrupt", "bad-code", "end", "notice", "flight"]
+SCENARIOS = ["interrupt", "bad-code", "end", "key-after-exit", "notice", "straight", "flight"]
 COLUMNS, ROWS = 100, 40
 
 

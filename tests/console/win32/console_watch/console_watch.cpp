@@ -10,8 +10,13 @@
 //              least 200 reads of the console buffer (one every 2 ms) fall
 //              within flights; every such read must show a whole frame.
 //              The game's own tally of console writes per frame is reported.
-//   notice     the console is made smaller than level 8's frame: the size
-//              notice shows; made large again: the frame is back.
+//   notice     level 8's pipe stands in rows of two-cell places on the
+//              console buffer; the console is made smaller than its frame:
+//              the size notice shows; made large again: the frame is back.
+//   key-after-exit  Ctrl+C in the main menu; a key typed then stays in the
+//              console's input, for the shell.
+//   straight   level 1's maze on the console buffer: every row ten places
+//              of two cells (wine gives a glyph one cell; the game pads it).
 //   interrupt  Ctrl+C at the login: status 130.
 //   bad-code   a malformed save code at the login: status 1.
 //   end        the typed input ends at the login: status 0.
@@ -37,7 +42,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Screen = std::vector<std::wstring>;
 
-const std::wstring player_line = L"玩家的命令行 player's own line";
+// No blank right after a glyph: read_screen would take it for padding.
+const std::wstring player_line = L"玩家的命令行: player's own line";
 const std::wstring login_prompt = L"初始存档码";
 const std::wstring network_question = L"(0否/1是)";
 const std::wstring menu_line = L"已是最新版本";
@@ -93,9 +99,17 @@ HANDLE open_console(const wchar_t* name) {
                        nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
-// The window of a screen buffer, a row a string; the right half of a glyph
-// the console keeps in two cells is left out.
-Screen read_screen(HANDLE buffer) {
+// A glyph the console gives one cell, as wine's does, and the game follows
+// with a blank cell.
+bool padded(wchar_t glyph) {
+    return glyph >= 0x2E80;
+}
+
+// The window of a screen buffer, a row a string, as the player reads it: the
+// right half of a glyph the console keeps in two cells is left out, and so
+// is the blank cell after a glyph it keeps in one (`cells` keeps them all).
+enum class Read { as_text, cells };
+Screen read_screen(HANDLE buffer, Read read = Read::as_text) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(buffer, &info)) return {};
     SMALL_RECT region = info.srWindow;
@@ -107,10 +121,16 @@ Screen read_screen(HANDLE buffer) {
     }
     Screen screen(static_cast<std::size_t>(rows));
     for (SHORT row = 0; row < rows; ++row) {
+        bool one_cell_glyph = false;  // the cell before
         for (SHORT column = 0; column < columns; ++column) {
             const CHAR_INFO& cell = cells[static_cast<std::size_t>(row) * columns + column];
-            if ((cell.Attributes & COMMON_LVB_TRAILING_BYTE) != 0) continue;
-            screen[static_cast<std::size_t>(row)] += cell.Char.UnicodeChar;
+            const wchar_t glyph = cell.Char.UnicodeChar;
+            const bool padding = one_cell_glyph && glyph == L' ';
+            one_cell_glyph = padded(glyph) && (cell.Attributes & COMMON_LVB_LEADING_BYTE) == 0;
+            if (read == Read::as_text) {
+                if ((cell.Attributes & COMMON_LVB_TRAILING_BYTE) != 0 || padding) continue;
+            }
+            screen[static_cast<std::size_t>(row)] += glyph;
         }
     }
     return screen;
@@ -230,23 +250,25 @@ void log_in(const std::wstring& code) {
 
 // ---- the flight -----------------------------------------------------------
 
-// The glyphs of level 8's view: 20 places a row, each a glyph or two blanks.
-std::optional<std::vector<std::wstring>> places_of(const std::wstring& row) {
+// The glyphs of a grid's row as read_screen gives it: `count` places, each
+// a glyph or two blanks.
+std::optional<std::vector<std::wstring>> places_of(const std::wstring& row, std::size_t count = 20,
+                                                   const std::wstring& glyphs = L"墙门上下我喷") {
     std::vector<std::wstring> places;
     std::size_t at = 0;
-    while (places.size() < 20 && at < row.size()) {
+    while (places.size() < count && at < row.size()) {
         if (row[at] == L' ') {
             if (at + 1 >= row.size() || row[at + 1] != L' ') return std::nullopt;
             places.push_back(L"  ");
             at += 2;
-        } else if (std::wstring(L"墙门上下我喷").find(row[at]) != std::wstring::npos) {
+        } else if (glyphs.find(row[at]) != std::wstring::npos) {
             places.push_back(std::wstring(1, row[at]));
             at += 1;
         } else {
             return std::nullopt;
         }
     }
-    if (places.size() < 20) return std::nullopt;
+    if (places.size() < count) return std::nullopt;
     if (row.find_first_not_of(L' ', at) != std::wstring::npos) return std::nullopt;
     return places;
 }
@@ -397,12 +419,41 @@ void resize(HANDLE buffer, SHORT columns, SHORT rows) {
     CloseHandle(input);
 }
 
+// The places of a row read as cells: each two cells, a glyph and the blank
+// that pads it, or two blanks; nothing when a place is out of step.
+std::optional<std::vector<std::wstring>> two_cell_places(const std::wstring& row, std::size_t count,
+                                                         const std::wstring& glyphs) {
+    std::vector<std::wstring> places;
+    for (std::size_t at = 0; places.size() < count; at += 2) {
+        if (at + 1 >= row.size() || row[at + 1] != L' ') return std::nullopt;
+        if (row[at] != L' ' && glyphs.find(row[at]) == std::wstring::npos) return std::nullopt;
+        places.push_back(row.substr(at, row[at] == L' ' ? 2 : 1));
+    }
+    return places;
+}
+
+// Level 8's pipe read as cells: its fifteen rows of twenty two-cell places.
+void check_pipe(const Screen& cells) {
+    int straight = 0;
+    for (std::size_t row = 2; row < 17 && row < cells.size(); ++row) {
+        if (two_cell_places(cells[row], 20, L"墙门上下我喷") &&
+            cells[row].find_first_not_of(L' ', 40) == std::wstring::npos) {
+            ++straight;
+        } else {
+            check(false,
+                  "pipe row " + std::to_string(row) + " is crooked: [" + utf8(cells[row]) + "]");
+        }
+    }
+    check(straight == 15, "level 8's pipe: fifteen rows of twenty places, two cells each");
+}
+
 void notice(const std::wstring& exe) {
     const Game game = start_game(exe);
     log_in(L"Ag000");
     fly_to_level8();
     // The first frame waits for a key: the console shrinks under it.
     HANDLE game_screen = open_console(L"CONOUT$");
+    check_pipe(read_screen(game_screen, Read::cells));
     CONSOLE_SCREEN_BUFFER_INFO before{};
     GetConsoleScreenBufferInfo(game_screen, &before);
     resize(game_screen, 30, 12);
@@ -415,6 +466,41 @@ void notice(const std::wstring& exe) {
     check(!holds_text(screen, size_notice) && whole_frame_mileage(screen).has_value(),
           "the frame is back whole in the large console");
     CloseHandle(game_screen);
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    wait_exit(game);
+}
+
+// ---- straight rows ---------------------------------------------------------
+
+// Level 1's maze on the console buffer: its ten rows of ten places each,
+// every place two cells, the walls round it whole.
+void straight(const std::wstring& exe) {
+    const Game game = start_game(exe);
+    log_in(L"A0000");
+    tap('1', L'1');
+    wait_for(L"第一关:初探矩阵");
+    tap('4', L'4');
+    wait_for(starts_soon);
+    cut_story_until(L"按任意键继续游戏");
+    tap('X', L'x');
+    wait_for(L"尝试着使用W,A,S,D控制角色进入大门吧!");
+    HANDLE game_screen = open_console(L"CONOUT$");
+    const Screen maze = read_screen(game_screen, Read::cells);
+    CloseHandle(game_screen);
+    const auto top = std::find_if(maze.begin(), maze.end(),
+                                  [](const std::wstring& row) { return row.rfind(L"墙", 0) == 0; });
+    int rows = 0;
+    for (auto row = top; row != maze.end() && row->rfind(L"墙", 0) == 0; ++row, ++rows) {
+        const auto places = two_cell_places(*row, 10, L"墙门我钥");
+        const bool edge = rows == 0 || rows == 9;
+        const bool straight = places && places->front() == L"墙" && places->back() == L"墙" &&
+                              (!edge || std::count(places->begin(), places->end(), L"墙") == 10) &&
+                              row->find_first_not_of(L' ', 20) == std::wstring::npos;
+        if (!straight)
+            check(false, "maze row " + std::to_string(rows) + " is crooked: [" + utf8(*row) + "]");
+    }
+    if (rows != 10) check(false, "the maze has " + std::to_string(rows) + " rows:\n" + shown(maze));
+    check(rows == 10, "level 1's maze: ten rows of ten places, two cells each");
     GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
     wait_exit(game);
 }
@@ -441,6 +527,28 @@ void way_out(const std::wstring& exe, const std::string& scenario) {
     const DWORD status = wait_exit(game);
     check(status == expected, scenario + ": status " + std::to_string(status) + ", expected " +
                                   std::to_string(expected));
+}
+
+// Ctrl+C during the main menu's key wait ends the game; a key typed after
+// that stays in the console's input for whatever reads next (the shell):
+// no read of the ended game takes it.
+void key_after_exit(const std::wstring& exe) {
+    const Game game = start_game(exe);
+    log_in(L"A0000");
+    Sleep(300);  // the menu waits for a key
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    const DWORD status = wait_exit(game);
+    check(status == 130, "key-after-exit: status " + std::to_string(status) + ", expected 130");
+    HANDLE input = open_console(L"CONIN$");
+    FlushConsoleInputBuffer(input);
+    key_event('Q', L'q', 0, true);
+    Sleep(300);
+    DWORD events = 0;
+    GetNumberOfConsoleInputEvents(input, &events);
+    check(events == 1, "the key typed after the end waits in the console's input (" +
+                           std::to_string(events) + " events there)");
+    FlushConsoleInputBuffer(input);
+    CloseHandle(input);
 }
 
 void check_player_console_back(HANDLE player, const std::string& scenario) {
@@ -479,6 +587,10 @@ int main(int argc, char** argv) {
         flight(exe, L"console.tally");
     } else if (scenario == "notice") {
         notice(exe);
+    } else if (scenario == "straight") {
+        straight(exe);
+    } else if (scenario == "key-after-exit") {
+        key_after_exit(exe);
     } else {
         way_out(exe, scenario);
     }
