@@ -30,11 +30,13 @@ target_link_options(kingfisher PRIVATE -fexceptions)
 set_target_properties(kingfisher PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KF_WEB_STAGE}" SUFFIX ".js")
 # Asyncify lets the game block in its key waits and sleeps while the page
 # runs on; its stack holds the frames of the deepest screen that waits. The
-# module and the announcement files are inside the script, so that the page
-# also plays opened from a file, where the browser fetches nothing.
+# announcement files are inside the module; the module is a file of its own
+# (the browser compiles it while it arrives), and the site's layout adds a
+# script that holds it for a page opened from a file, where the browser
+# fetches nothing.
 target_link_options(kingfisher PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
-  -sFORCE_FILESYSTEM=1 -lidbfs.js -sSINGLE_FILE=1
+  -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/console/web/file_system.pre.js"
   "SHELL:--embed-file ${KF_WEB_STRINGS_DIR}@/game/strings")
 file(GLOB KF_WEB_STRINGS CONFIGURE_DEPENDS "${KF_WEB_STRINGS_DIR}/*")
@@ -64,6 +66,7 @@ set(KF_WEB_FILES ${KF_WEB_PAGE_FILES} "${KF_XTERM_DIR}/lib/xterm.js" "${KF_XTERM
 add_custom_target(kf_web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KF_WEB_FILES} "${KF_WEB_STAGE}"
   COMMAND ${KF_NODE} "${CMAKE_SOURCE_DIR}/web/build/site.mjs" "${KF_WEB_STAGE}" "${KF_WEB_SITE_DIR}"
+    "${KF_SITE_BASE}"
   DEPENDS ${KF_WEB_FILES} "${KF_WEB_STAGE}/game-font.woff2" "${CMAKE_SOURCE_DIR}/web/build/site.mjs"
   COMMENT "Laying out the page in ${KF_WEB_SITE_DIR}")
 add_dependencies(kf_web_page kingfisher)

@@ -40,7 +40,11 @@ def main():
         text = glyphs.read()
     options = subset.Options()
     options.flavor = "woff2"
-    options.layout_features = ["*"]
+    # A terminal shows each character in its own cells: no substitutions
+    # (the other regions' forms, vertical forms) and no positioning, which
+    # would otherwise keep half the font's size in alternates.
+    options.layout_features = []
+    options.desubroutinize = True  # compresses better inside WOFF2
     options.name_IDs = ["*"]  # the licence and the font's names stay in it
     options.hinting = False  # the widget draws small: hints only add bytes
     subsetter = subset.Subsetter(options)

@@ -5,6 +5,7 @@ import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { brotliCompressSync } from 'node:zlib';
 import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
@@ -12,8 +13,16 @@ const here = fileURLToPath(new URL('.', import.meta.url));
 export const siteFolder = process.env.KF_WEB_SITE || join(here, '..', '..', 'build-web', 'site');
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
-  '.woff2': 'font/woff2', '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.txt': 'text/plain',
+  '.woff2': 'font/woff2', '.png': 'image/png', '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.txt': 'text/plain',
 };
+
+// The page as the host serves it: naming the game's site as the host was
+// set up to (the build names none).
+async function pageFor(siteBase, accepted) {
+  const page = (await readFile(join(siteFolder, 'index.html'), 'utf8'))
+    .replace('<meta name="kf-site" content="">', `<meta name="kf-site" content="${siteBase}">`);
+  return accepted.includes('br') ? { body: brotliCompressSync(page), encoding: 'br' } : { body: Buffer.from(page), encoding: null };
+}
 
 // The copy a static host serves: brotli or gzip, where the browser takes it.
 async function bodyFor(path, accepted) {
@@ -28,23 +37,28 @@ async function bodyFor(path, accepted) {
   return { body: await readFile(join(siteFolder, path)), encoding: null };
 }
 
-// Serves the site as a static host does; the update feed at /jvq/data.txt
-// holds `feed.text`, or is missing while that is null. The site has no
-// download page (a 404). `sent` counts the bytes of the bodies served.
-export async function serveSite() {
+// Serves the site as a static host does, in the folder `folder` of the
+// host; the page names `siteBase` (changeable) as the game's site, the
+// page's own folder unless told. The update feed at jvq/data.txt of that
+// folder holds `feed.text`, or is missing while that is null. The site has
+// no download page (a 404). `served` counts the bytes of the bodies served.
+export async function serveSite({ folder = '/', siteBase = '.' } = {}) {
   const feed = { text: null };
   const asked = [];  // the paths asked for, in order
   const served = { bytes: 0 };
+  const site = { siteBase };
   const server = createServer(async (request, answer) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     asked.push(path);
-    if (path === '/jvq/data.txt' && feed.text !== null) {
+    if (path === folder + 'jvq/data.txt' && feed.text !== null) {
       answer.writeHead(200, { 'content-type': 'text/plain' }).end(feed.text);
       return;
     }
     try {
-      const file = path === '/' ? 'index.html' : path;
-      const { body, encoding } = await bodyFor(file, request.headers['accept-encoding'] || '');
+      if (!path.startsWith(folder)) throw new Error('outside the site');
+      const file = path === folder || path === folder + 'index.html' ? 'index.html' : path.slice(folder.length);
+      const accepted = request.headers['accept-encoding'] || '';
+      const { body, encoding } = file === 'index.html' ? await pageFor(site.siteBase, accepted) : await bodyFor(file, accepted);
       const headers = { 'content-type': types[extname(file)] || 'application/octet-stream' };
       if (encoding) headers['content-encoding'] = encoding;
       // As a static host is set up for such a site: a hashed name never
@@ -57,9 +71,9 @@ export async function serveSite() {
     }
   });
   await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
-  return {
-    address: `http://127.0.0.1:${server.address().port}/`, feed, asked, served, close: () => server.close(),
-  };
+  return Object.assign(site, {
+    address: `http://127.0.0.1:${server.address().port}${folder}`, feed, asked, served, close: () => server.close(),
+  });
 }
 
 export function launchBrowser() {

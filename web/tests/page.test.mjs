@@ -12,6 +12,7 @@ import {
   NOTICE_TEXT, NOTICE_CAPTION, CODE_ERROR, CHAPTER1_PASSED, COMMANDS, COMMAND_DONE, LEVEL8_LINE, LEVEL8_STORY,
   CRASH_TEXT, EXIT_TEXT, BACK_PROMPT,
 } from './texts.mjs';
+import { fly, fromStart, median, nextFlight, openLevel8, ticksOf, watchFlight } from './flight.mjs';
 
 const game = servedGame();
 
@@ -218,100 +219,18 @@ test('the end of the game shows a closing line in the page', async (t) => {
   }
 });
 
-// The jet's frames the page has received (when, the mileage, the player's row
-// in the pipe, -1 above it), and whether a screen after them has begun.
-function watchFlight(page) {
-  return page.evaluate(() => {
-    window.kfFlight = () => {
-      const frames = [];
-      let ended = false;
-      // A tick that ends the flight reaches the page with the next screen.
-      for (const entry of window.kfTrace) {
-        for (const shown of entry.text.split('\x1b[2J').slice(1)) {
-          const lines = shown.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '').split('\n');
-          const heading = lines.findIndex((line) => line.includes('累计里程:'));
-          if (heading >= 0) {
-            const mileage = Number(/累计里程:(\d+)/.exec(lines[heading])[1]);
-            const row = lines.findIndex((line) => line.includes('我'));
-            frames.push({ t: entry.t, mileage, row: row < 0 ? -1 : row - heading - 1 });
-          } else if (frames.length) {
-            ended = true;
-          }
-        }
-      }
-      return { frames, ended };
-    };
-  });
-}
-
-// Waits for a frame after the first `count`, or for the end of the flight.
-async function nextFlight(page, count) {
-  const found = await page.waitForFunction((seen) => {
-    const flight = window.kfFlight();
-    return (flight.frames.length > seen || flight.ended) && flight;
-  }, count, { polling: 5, timeout: 5000 });
-  return found.jsonValue();
-}
-
-// Logs in with chapter 1 passed, sets a debug start in the command terminal
-// when given one, and opens level 8 up to its first frame's key wait.
-async function openLevel8(page, command) {
-  await watchFlight(page);
-  await logIn(page, CHAPTER1_PASSED, '0');
-  await waitForText(page, MENU);
-  if (command) {
-    await tap(page, 'c');
-    await waitForText(page, COMMANDS);
-    await typeLine(page, command);
-    await waitForText(page, COMMAND_DONE);
-    await tap(page, 'x');
-    await page.waitForFunction((done) => !window.kfScreen().join('\n').includes(done), COMMAND_DONE);
-    await typeLine(page, '/exit');
-    await waitForText(page, MENU);
-  }
-  await tap(page, '2');
-  await waitForText(page, LEVEL8_LINE);
-  await tap(page, '4');
-  await waitForText(page, LEVEL8_STORY);
-  await chord(page, 'z');  // cuts the story short
-  return nextFlight(page, 0);
-}
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return (sorted[Math.floor((sorted.length - 1) / 2)] + sorted[Math.ceil((sorted.length - 1) / 2)]) / 2;
-};
-
 test('level 8: the jet flies one column every 50 ms in the page', async (t) => {
   const { context, page } = await openGame(game.browser, game.site.address);
   let flight = await openLevel8(page, '/test2-8-1');
   assert.deepEqual(flight.frames.map((frame) => [frame.mileage, frame.row]), [[148, 6]]);
   await tap(page, 'x');  // the first frame's key wait; W is up for the first move
-  // The row the jet keeps, give or take one, from a mileage on: gate 1's
-  // upper half, under the dividers through the lower halves of gates 2 and
-  // 3, then gate 4's upper half, the gap of column 279 and the exit door.
-  const cruise = [[148, 4], [186, 10], [234, 5]];
-  // W is read once a tick, just before that tick's frame reaches the page:
-  // the next frame's row is known, and W is set for the move after it.
-  let lifting = false;
-  while (!flight.ended) {
-    const last = flight.frames.at(-1);
-    const next = last.row + (lifting ? -2 : 1);
-    const keep = cruise.findLast(([from]) => last.mileage >= from)[1];
-    if ((next > keep) !== lifting) {
-      lifting = !lifting;
-      await (lifting ? page.keyboard.down('w') : page.keyboard.up('w'));
-    }
-    flight = await nextFlight(page, flight.frames.length);
-  }
-  if (lifting) await page.keyboard.up('w');
+  flight = await fly(page, flight, fromStart, (on) => (on ? page.keyboard.down('w') : page.keyboard.up('w')));
   const flown = flight.frames.map((frame) => frame.mileage);
   assert.deepEqual(flown, Array.from({ length: 145 }, (_, i) => 148 + i),
     `the flight ended early; rows ${flight.frames.map((frame) => frame.row).join(' ')}`);
   await waitForText(page, EXIT_TEXT.slice(0, 2));
 
-  // The first tick waited for the key; every later one is the 50 ms tick.
-  const ticks = flight.frames.slice(1).map((frame, i) => frame.t - flight.frames[i].t).slice(1);
+  const ticks = ticksOf(flight);
   const middle = median(ticks);
   const worst = ticks.reduce((far, tick) => (Math.abs(tick - 50) > Math.abs(far - 50) ? tick : far));
   t.diagnostic(`${ticks.length} ticks: median ${middle.toFixed(2)} ms, worst ${worst.toFixed(2)} ms`);
