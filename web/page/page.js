@@ -446,6 +446,18 @@
   // storeWaitMs (a store kept waiting). The game's own whole-file writes
   // store the same way and learn of a failure as a failed write.
   const storeAnswers = new Set();  // the stores waiting for their answer
+
+  // The game writes a save whole: a temporary file, stored (fsync), then
+  // renamed. The module takes every fsync for a success, so a store that
+  // failed takes the temporary file away: the rename fails, and the game
+  // says on its own save line that the save was not written, with the code.
+  function dropUnstoredWrites() {
+    for (const name of files.readdir(saveFolder)) {
+      if (/\.tmp\.\d+-\d+$/.test(name)) {
+        try { files.unlink(saveFolder + '/' + name); } catch (error) { /* gone already */ }
+      }
+    }
+  }
   function watchStorage(storage) {
     const openDatabase = storage.getDB;
     storage.getDB = (name, callback) => openDatabase(name, (error, database) => {
@@ -471,9 +483,13 @@
         if (answered) return;
         answered = true;
         // A write of the game's own fails with it, and the game says so.
-        if (error && !populate) warnNotStored(null);
+        if (error && !populate) {
+          warnNotStored(null);
+          dropUnstoredWrites();
+        }
         callback(error || null);
       };
+      if (!populate) askToKeepStorage();
       const timer = setTimeout(() => answer(new Error('the storage did not answer')), storeWaitMs);
       storeAnswers.add(answer);
       try {
@@ -494,7 +510,6 @@
     if (text === storedSave) return;
     storedSave = text;
     showSaveLine(text, 'no');
-    askToKeepStorage();
     if (storing) {
       storeAgain = true;
       return;
@@ -995,6 +1010,10 @@
   // The service worker keeps the files for offline play once the game is
   // on the screen: its downloads do not compete with the first screen's.
   function whenFirstShown() {
+    // The rest of the font, for the screens after the first.
+    for (const face of document.fonts) {
+      if (face.family.replace(/"/g, '') === 'KF Mono' && face.status === 'unloaded') face.load().catch(() => {});
+    }
     if ('serviceWorker' in navigator && location.protocol !== 'file:') {
       navigator.serviceWorker.register('sw.js').catch(() => {});
     }

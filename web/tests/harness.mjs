@@ -158,3 +158,58 @@ export function servedGame() {
   });
   return game;
 }
+
+// Touches through the browser's touch input: each call gives the fingers on
+// the screen now.
+export const touch = (session, type, points) => session.send('Input.dispatchTouchEvent', {
+  type, touchPoints: points.map(({ x, y }, id) => ({ x, y, id })),
+});
+export const middle = async (page, selector) => {
+  const box = await page.locator(selector).boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+};
+
+// The page's controls that a finger cannot reach without scrolling, or that
+// something covers.
+export const outOfReach = (page) => page.evaluate(() => [...document.querySelectorAll('#toolbar button, #toolbar input, #touch-keys button, #typed input, #typed button')]
+  .filter((control) => {
+    const box = control.getBoundingClientRect();
+    const hit = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+    return box.bottom > innerHeight || box.right > innerWidth || !(hit === control || control.contains(hit) || hit?.control === control);
+  }).map((control) => control.outerHTML));
+
+export const phone = (width, height) => ({ viewport: { width, height }, hasTouch: true, isMobile: true });
+
+// How the page lies in the window: sideways scrolling, the boxes of the
+// screen and of the keys, and whether every cell that holds text is inside
+// the screen's box.
+export const pageLayout = (page) => page.evaluate(() => {
+  const root = document.documentElement;
+  const box = (selector) => {
+    const found = document.querySelector(selector);
+    if (!found || found.getClientRects().length === 0) return null;
+    const { left, top, right, bottom, width, height } = found.getBoundingClientRect();
+    return { left, top, right, bottom, width, height };
+  };
+  const screenBox = box('#screen');
+  const cells = document.querySelector('.xterm-screen').getBoundingClientRect();
+  const size = window.kfWidgetSize();
+  const cell = { width: cells.width / size.cols, height: cells.height / size.rows };
+  let hidden = 0;
+  for (let row = 0; row < size.rows; ++row) {
+    window.kfCells(row).forEach((each, column) => {
+      if (!each.chars.trim()) return;
+      const right = cells.left + (column + each.width) * cell.width;
+      const bottom = cells.top + (row + 1) * cell.height;
+      if (right > screenBox.right + 0.5 || bottom > screenBox.bottom + 0.5) hidden += 1;
+    });
+  }
+  const pads = [...document.querySelectorAll('.pad.move button')].map((key) => key.getBoundingClientRect());
+  return {
+    scrollsSideways: root.scrollWidth > root.clientWidth, scrollsDown: root.scrollHeight > root.clientHeight,
+    ...size, cellWidth: cell.width, hiddenCells: hidden, screen: screenBox,
+    smallestMoveKey: Math.min(...pads.map((key) => Math.min(key.width, key.height))),
+    move: box('.pad.move'), gun: box('.pad.gun'), undo: box('[data-keys="ControlLeft KeyZ"]'),
+    title: box('h1'), help: box('#help'),
+  };
+});
