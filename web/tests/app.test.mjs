@@ -116,12 +116,16 @@ test('pasting at the login, and the buttons that copy and type the save code', a
   // Backspace takes back the columns a character took: two for one outside
   // the basic plane as for other wide ones, one for a narrow one.
   const cursor = () => page.evaluate(() => window.kfCursor());
+  // A Backspace takes a whole character as the player sees it: a letter
+  // with its accent, a flag.
   const atPrompt = await cursor();
-  await page.keyboard.insertText('\u{20000}x');
-  await page.waitForFunction((before) => window.kfCursor().column === before.column + 3, atPrompt);
-  await page.keyboard.press('Backspace');
-  await page.keyboard.press('Backspace');
-  await page.waitForFunction((before) => window.kfCursor().column === before.column, atPrompt, { timeout: 2000 });
+  for (const [typed, presses] of [['\u{20000}x', 2], ['e\u0301', 1], ['\u{1f1e8}\u{1f1f3}', 1], ['\u7fe0e\u0301', 2]]) {
+    await page.keyboard.insertText(typed);
+    await page.waitForFunction((before) => window.kfCursor().column > before.column, atPrompt);
+    for (let press = 0; press < presses; ++press) await page.keyboard.press('Backspace');
+    await page.waitForFunction((before) => window.kfCursor().column === before.column, atPrompt, { timeout: 2000 })
+      .catch(async () => assert.fail(`${JSON.stringify(typed)}: ${presses} Backspaces left the cursor at ${JSON.stringify(await cursor())}, not ${JSON.stringify(atPrompt)}`));
+  }
   await page.evaluate((code) => navigator.clipboard.writeText(code), CHAPTER1_PASSED);
   await page.keyboard.press('Control+V');
   await page.keyboard.press('Enter');
@@ -134,9 +138,19 @@ test('pasting at the login, and the buttons that copy and type the save code', a
   await page.click('#copy-code');
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), CHAPTER1_PASSED);
 
+  // At a typed prompt Shift+Tab leaves the widget too: the button that types
+  // the code is reached by keyboard, and shows that it has the focus.
   await page.reload();
   await waitForText(page, LOGIN);
-  await page.click('#type-code');
+  let reached = false;
+  for (let press = 0; press < 8 && !reached; ++press) {
+    await page.keyboard.press('Shift+Tab');
+    reached = await page.evaluate(() => document.activeElement?.id === 'type-code');
+  }
+  assert.ok(reached, 'Shift+Tab never reached the button that types the code');
+  assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle), 'none',
+    'the focused button shows no focus');
+  await page.keyboard.press('Enter');
   await waitForText(page, NETWORK_PROMPT);
   assert.ok((await screen(page)).includes(CHAPTER1_PASSED), 'the typed code is not on the screen');
   await context.close();
@@ -154,6 +168,7 @@ test('two pages of one profile: the second offers to play, takes the game, and t
   await second.goto(game.site.address + '?trace');
   await second.waitForSelector('#elsewhere:not([hidden])');
   assert.ok(!(await screen(second)).includes(LOGIN), 'the second page started a game beside the first');
+  await second.waitForFunction(() => document.activeElement?.id === 'play-here', null, { timeout: 2000 });
 
   await second.click('#play-here');
   await first.waitForSelector('#elsewhere:not([hidden])');
@@ -269,7 +284,7 @@ test('the part of the frame in use fills the window, no scrolling; too small a w
   t.diagnostic(`login font sizes ${sizes.join(', ')}`);
 
   // Too small for the login at the smallest font: fewer cells, no scrolling.
-  const { context, page } = await openGame(game.browser, game.site.address, { viewport: { width: 320, height: 150 } });
+  const { context, page } = await openGame(game.browser, game.site.address, { viewport: { width: 800, height: 120 } });
   await waitForText(page, SIZE_NOTICE);  // the game learns the widget's size
   const small = await page.evaluate(() => {
     const page = document.documentElement;
