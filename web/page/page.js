@@ -780,7 +780,7 @@
   const main = document.querySelector('main');
   // The part of the frame shown at least, so that a screen that is still
   // being typed does not start out huge; extents are rounded up to steps.
-  const leastShown = { cols: 40, rows: 12 };
+  const leastShown = { cols: 40, rows: 8 };
   const step = { cols: 8, rows: 3 };
 
   // On a touch screen held sideways the on-screen keys stand beside the
