@@ -9,10 +9,10 @@ import {
 } from './harness.mjs';
 import {
   FRESH_CODE, MENU, UPDATE, LEVEL1_LINE, TITLE_WAIT, INTRO_START, PROMPT, DOOR_HINT, SAVED, SETTINGS,
-  NOTICE_TEXT, NOTICE_CAPTION, CODE_ERROR, CHAPTER1_PASSED, COMMANDS, COMMAND_DONE, LEVEL8_LINE, LEVEL8_STORY,
+  NOTICE_TEXT, NOTICE_CAPTION, CODE_ERROR,
   CRASH_TEXT, EXIT_TEXT, BACK_PROMPT, NO_SITE,
 } from './texts.mjs';
-import { fly, fromStart, median, nextFlight, openLevel8, ticksOf, watchFlight } from './flight.mjs';
+import { fly, fromStart, median, nextFlight, openLevel8, ticksOf } from './flight.mjs';
 
 const game = servedGame();
 
