@@ -112,7 +112,9 @@ dist:
 # emscripten finds its optimizer's modules among Debian's node modules.
 WEB ?= build-web
 WEB_PORT ?= 8000
-# Empty: the feed and the download page lie on the site that serves the page.
+# The site of the feed and the download page: empty for none, "." for the
+# folder the page lies in, or an address. The page names it (index.html's
+# kf-site), so a host may change it there.
 WEB_SITE_BASE ?=
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 

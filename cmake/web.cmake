@@ -30,31 +30,40 @@ target_link_options(kingfisher PRIVATE -fexceptions)
 set_target_properties(kingfisher PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KF_WEB_STAGE}" SUFFIX ".js")
 # Asyncify lets the game block in its key waits and sleeps while the page
 # runs on; its stack holds the frames of the deepest screen that waits. The
-# module and the announcement files are inside the script, so that the page
-# also plays opened from a file, where the browser fetches nothing.
+# announcement files are inside the module; the module is a file of its own
+# (the browser compiles it while it arrives), and the site's layout adds a
+# script that holds it for a page opened from a file, where the browser
+# fetches nothing.
 target_link_options(kingfisher PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
-  -sFORCE_FILESYSTEM=1 -lidbfs.js -sSINGLE_FILE=1
+  -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/console/web/file_system.pre.js"
   "SHELL:--embed-file ${KF_WEB_STRINGS_DIR}@/game/strings")
 file(GLOB KF_WEB_STRINGS CONFIGURE_DEPENDS "${KF_WEB_STRINGS_DIR}/*")
 set_property(TARGET kingfisher APPEND PROPERTY LINK_DEPENDS
   "${CMAKE_SOURCE_DIR}/src/console/web/file_system.pre.js" ${KF_WEB_STRINGS})
 
-# The font: every glyph of the game's texts, nothing more.
+# The font: every glyph of the game's texts, nothing more, in two parts: the
+# first screen's glyphs (the title and the login) and the rest.
 file(GLOB_RECURSE KF_WEB_TEXT_SOURCES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/src/*.cpp" "${CMAKE_SOURCE_DIR}/src/*.h")
 set(KF_WEB_GLYPHS "${CMAKE_BINARY_DIR}/game-glyphs.txt")
-add_custom_command(OUTPUT "${KF_WEB_GLYPHS}"
+set(KF_WEB_FIRST_GLYPHS "${CMAKE_BINARY_DIR}/first-screen-glyphs.txt")
+set(KF_WEB_FIRST_SOURCES "${CMAKE_SOURCE_DIR}/src/shell/login.cpp" "${CMAKE_SOURCE_DIR}/src/ui/ops.cpp")
+add_custom_command(OUTPUT "${KF_WEB_GLYPHS}" "${KF_WEB_FIRST_GLYPHS}"
   COMMAND ${KF_NODE} "${CMAKE_SOURCE_DIR}/web/build/glyphs.mjs" "${KF_WEB_GLYPHS}"
     "${CMAKE_SOURCE_DIR}/src" "${KF_WEB_STRINGS_DIR}" "${KF_WEB_PAGE_DIR}/page.js"
+  COMMAND ${KF_NODE} "${CMAKE_SOURCE_DIR}/web/build/glyphs.mjs" "${KF_WEB_FIRST_GLYPHS}" ${KF_WEB_FIRST_SOURCES}
   DEPENDS "${CMAKE_SOURCE_DIR}/web/build/glyphs.mjs" ${KF_WEB_TEXT_SOURCES} ${KF_WEB_STRINGS}
     "${KF_WEB_PAGE_DIR}/page.js"
   COMMENT "Listing the game's glyphs")
-add_custom_command(OUTPUT "${KF_WEB_STAGE}/game-font.woff2"
+set(KF_WEB_FONT_FILES "${KF_WEB_STAGE}/game-font-first.woff2" "${KF_WEB_STAGE}/game-font.woff2"
+  "${KF_WEB_STAGE}/game-font.css")
+add_custom_command(OUTPUT ${KF_WEB_FONT_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${KF_WEB_STAGE}"
   COMMAND ${KF_PYTHON} "${CMAKE_SOURCE_DIR}/web/build/subset_font.py" "${KF_WEB_FONT}"
-    "${KF_WEB_FONT_FAMILY}" "${KF_WEB_GLYPHS}" "${KF_WEB_STAGE}/game-font.woff2"
-  DEPENDS "${CMAKE_SOURCE_DIR}/web/build/subset_font.py" "${KF_WEB_GLYPHS}"
+    "${KF_WEB_FONT_FAMILY}" "${KF_WEB_GLYPHS}" "${KF_WEB_FIRST_GLYPHS}" "${KF_WEB_STAGE}"
+  DEPENDS "${CMAKE_SOURCE_DIR}/web/build/subset_font.py" "${KF_WEB_GLYPHS}" "${KF_WEB_FIRST_GLYPHS}"
   COMMENT "Cutting ${KF_WEB_FONT_FAMILY} down to the game's glyphs")
 
 set(KF_WEB_PAGE_FILES index.html page.js keys.js page.css sw.js manifest.webmanifest icon.svg icon-192.png
@@ -64,6 +73,7 @@ set(KF_WEB_FILES ${KF_WEB_PAGE_FILES} "${KF_XTERM_DIR}/lib/xterm.js" "${KF_XTERM
 add_custom_target(kf_web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KF_WEB_FILES} "${KF_WEB_STAGE}"
   COMMAND ${KF_NODE} "${CMAKE_SOURCE_DIR}/web/build/site.mjs" "${KF_WEB_STAGE}" "${KF_WEB_SITE_DIR}"
-  DEPENDS ${KF_WEB_FILES} "${KF_WEB_STAGE}/game-font.woff2" "${CMAKE_SOURCE_DIR}/web/build/site.mjs"
+    "${KF_SITE_BASE}"
+  DEPENDS ${KF_WEB_FILES} ${KF_WEB_FONT_FILES} "${CMAKE_SOURCE_DIR}/web/build/site.mjs"
   COMMENT "Laying out the page in ${KF_WEB_SITE_DIR}")
 add_dependencies(kf_web_page kingfisher)

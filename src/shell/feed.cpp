@@ -13,7 +13,7 @@ std::string site_base() {
 }
 
 bool has_site() {
-    return KF_SITE_RELATIVE || !site_base().empty();
+    return !site_base().empty();
 }
 
 std::string site_address(std::string_view path) {

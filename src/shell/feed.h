@@ -19,8 +19,9 @@ inline constexpr const char* feed_file = "data.txt";
 std::string site_base();
 
 // Whether the game has a website at all. Without one it fetches no feed and
-// opens no download page: it never touches the network. (The page in a
-// browser always has one: its own site serves it.)
+// opens no download page: it never touches the network. (A base of "."
+// in the page names the folder the page lies in: the addresses are then
+// relative to the page.)
 bool has_site();
 
 // The base address followed by the path.

@@ -11,11 +11,22 @@
   const fetchLimitMs = 5000;
   const longestTypedLine = 1000;
   const fontWaitMs = 3000;
+  // A store the browser neither finishes nor refuses within this is a failure.
+  const storeWaitMs = 800;
   // The size of the console the game was made for: its largest frame.
   const frame = { cols: 120, rows: 30 };
   const smallestFont = 5;
   const largestFont = 32;
   const byId = (id) => document.getElementById(id);
+
+  // What the page itself says, in the game's voice.
+  const says = {
+    notStored: (code) => (code ? `存档没能存进浏览器:请记下存档码 ${code},下次登录时输入它。`
+      : '存档没能存进浏览器:请记下游戏画面上的存档码,下次登录时输入它。'),
+    notStoredMark: '(没存上)',
+    storageRefused: '浏览器不让本页存档:存档只留到关闭本页为止。',
+    flyOn: '你回来了:按任意键接着飞。',
+  };
 
   // The Windows console's sixteen colours, in ANSI order (the game's
   // attributes reach the widget as ANSI colours, blue and red swapped).
@@ -28,8 +39,39 @@
     brightCyan: '#61d6d6', brightWhite: '#f2f2f2',
   };
 
+  // The same palette lifted towards white until every colour stands out from
+  // the page's background by at least 4.5:1 (black stays the background).
+  const pageBackground = '#101010';
+  function luminance(hex) {
+    const channel = (at) => {
+      const value = parseInt(hex.slice(at, at + 2), 16) / 255;
+      return value <= 0.03928 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4;
+    };
+    return 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
+  }
+  const contrast = (a, b) => {
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+  };
+  function lifted(hex, background) {
+    let colour = hex;
+    for (let share = 0; contrast(colour, background) < 4.5 && share <= 1; share += 0.02) {
+      colour = '#' + [1, 3, 5].map((at) => {
+        const value = parseInt(hex.slice(at, at + 2), 16);
+        return Math.round(value + (255 - value) * share).toString(16).padStart(2, '0');
+      }).join('');
+    }
+    return colour;
+  }
+  const brightTheme = Object.fromEntries(Object.entries(theme).map(([name, colour]) =>
+    [name, name === 'background' || name === 'black' ? colour : lifted(colour, pageBackground)]));
+  window.kfContrast = contrast;
+
+  const brightSwitch = byId('bright-colours');
+  brightSwitch.checked = localStorage.getItem('kf-bright-colours') === 'yes';
   const widget = new Terminal({
-    cols: frame.cols, rows: frame.rows, convertEol: true, cursorBlink: false, scrollback: 1000, theme,
+    cols: frame.cols, rows: frame.rows, convertEol: true, cursorBlink: false, scrollback: 1000,
+    theme: brightSwitch.checked ? brightTheme : theme,
     fontSize: 16, fontFamily: '"KF Mono", "Noto Sans Mono CJK SC", "WenQuanYi Zen Hei Mono", monospace',
     screenReaderMode: localStorage.getItem('kf-screen-reader') === 'yes',
   });
@@ -76,6 +118,7 @@
   window.kfSelection = () => widget.getSelection();
   window.kfCursor = () => ({ row: widget.buffer.active.cursorY, column: widget.buffer.active.cursorX });
   window.kfWidgetSize = () => ({ cols: widget.cols, rows: widget.rows, fontSize: widget.options.fontSize });
+  window.kfTheme = () => ({ ...widget.options.theme });
 
   // --- the state of this tab's game -------------------------------------------
   let gameRunning = false;  // the program runs in this tab
@@ -116,6 +159,8 @@
   // A key goes down or up for the game, from the keyboard or an on-screen key.
   function keyDown(code, repeat, ctrl) {
     held.add(code);
+    keysSinceShown += 1;
+    if (status.textContent === says.flyOn) status.textContent = '';
     // A key that plays (not a modifier of a copy) ends the selection.
     if (!/^(Shift|Control|Alt|Meta)/.test(code) && widget.hasSelection()) widget.clearSelection();
     progressUnsaved = progressUnsaved || !typing;
@@ -196,7 +241,9 @@
   window.addEventListener('blur', releaseAll);
   // On key screens the widget ignores keys; while a line is typed it edits
   // it. Ctrl+V is left to the browser, which pastes into the line.
-  widget.attachCustomKeyEventHandler((event) => typing && !gameOver && !(event.ctrlKey && event.code === 'KeyV'));
+  // Shift+Tab always leaves the widget for the page's buttons.
+  widget.attachCustomKeyEventHandler((event) => typing && !gameOver && !(event.ctrlKey && event.code === 'KeyV')
+    && !(event.shiftKey && event.key === 'Tab'));
 
   // --- the page hidden and shown ------------------------------------------
   // While the page is hidden the game's sleeps do not end (the jet waits in
@@ -204,6 +251,7 @@
   // player was away.
   let pageHidden = document.hidden;
   const sleepers = new Set();  // sleeps whose time is up, waiting for the page to show
+  let keysSinceShown = 0;
 
   function onVisibilityChange() {
     pageHidden = document.hidden;
@@ -214,10 +262,17 @@
       releaseAll();
       return;
     }
+    keysSinceShown = 0;
     for (const wake of sleepers) wake();
     sleepers.clear();
   }
   document.addEventListener('visibilitychange', onVisibilityChange);
+
+  // The game waits for a key because the player was away (the jet stopped
+  // in the air): the page says so until a key comes.
+  function waitsAfterAway() {
+    if (keysSinceShown === 0 && !gameOver) status.textContent = says.flyOn;
+  }
 
   function sleep(milliseconds) {
     return new Promise((wake) => {
@@ -233,6 +288,28 @@
 
   // The characters a terminal shows two columns wide.
   const wide = /[\u{1100}-\u{115f}\u{2329}\u{232a}\u{2e80}-\u{303e}\u{3040}-\u{a4cf}\u{ac00}-\u{d7a3}\u{f900}-\u{faff}\u{fe10}-\u{fe19}\u{fe30}-\u{fe6f}\u{ff00}-\u{ff60}\u{ffe0}-\u{ffe6}\u{20000}-\u{2fffd}\u{30000}-\u{3fffd}]/u;
+
+  // What a Backspace takes: the last character as the player sees it (a
+  // letter with its accents, a flag), and the columns the widget gave it.
+  const graphemes = typeof Intl.Segmenter === 'function' ? new Intl.Segmenter(undefined, { granularity: 'grapheme' }) : null;
+  function lastGrapheme(text) {
+    if (!text) return '';
+    if (!graphemes) return [...text].pop();
+    let last = '';
+    for (const { segment } of graphemes.segment(text)) last = segment;
+    return last;
+  }
+  const zeroWidth = /[\p{M}\u200b-\u200f\ufe00-\ufe0f]/u;
+  const regional = /[\u{1f1e6}-\u{1f1ff}]/u;
+  function columnsOf(grapheme) {
+    let columns = 0;
+    for (const character of grapheme) {
+      if (zeroWidth.test(character)) continue;
+      columns += wide.test(character) ? 2 : 1;
+      if (!regional.test(character)) break;  // what follows the base joins it
+    }
+    return Math.max(1, columns);
+  }
 
   function finishLine(text) {
     if (lineTaken) {
@@ -260,11 +337,11 @@
         finishLine(line);
         line = '';
       } else if (character === '\x7f' || character === '\b') {
-        const characters = [...line];
-        const last = characters.pop();
-        if (last === undefined) continue;
-        line = characters.join('');
-        widget.write(wide.test(last) ? '\b\b  \b\b' : '\b \b');
+        const last = lastGrapheme(line);
+        if (!last) continue;
+        line = line.slice(0, -last.length);
+        const columns = columnsOf(last);
+        widget.write('\b'.repeat(columns) + ' '.repeat(columns) + '\b'.repeat(columns));
       } else if (character >= ' ' && line.length < longestTypedLine) {
         line += character;
         widget.write(character);
@@ -333,12 +410,94 @@
   const codeIn = (text) => (text === null || text === undefined ? '' : text.trim());
   const storedCode = () => codeIn(storedSave);
 
+  // `stored`: 'yes', 'no' while it is being stored, 'failed' when the
+  // browser did not store it.
   function showSaveLine(text, stored) {
     const code = codeIn(text);
     saveLine.textContent = '存档码:' + (code || '(还没有存档)');
-    saveLine.dataset.stored = stored ? 'yes' : 'no';
+    saveLine.dataset.stored = stored;
+    saveLine.dataset.failedMark = says.notStoredMark;
     byId('copy-code').disabled = !code;
     byId('type-code').disabled = !(typing && code);
+    if (stored === 'failed') {
+      warnNotStored(code);
+    } else if (stored === 'yes' && status.classList.contains('warning')) {
+      status.textContent = '';
+      status.classList.remove('warning');
+    }
+  }
+
+  function warnNotStored(code) {
+    status.textContent = says.notStored(code);
+    status.classList.add('warning');
+  }
+
+  // The browser keeps the save through a clean-up of its storage once asked
+  // (asked at the first save, when the player has something to keep).
+  let persistenceAsked = false;
+  function askToKeepStorage() {
+    if (persistenceAsked) return;
+    persistenceAsked = true;
+    navigator.storage?.persist?.().catch(() => {});
+  }
+
+  // The browser's storage answers every store: an abort (a full storage)
+  // or an error is a failure, and so is no answer at all within
+  // storeWaitMs (a store kept waiting). The game's own whole-file writes
+  // store the same way and learn of a failure as a failed write.
+  const storeAnswers = new Set();  // the stores waiting for their answer
+
+  // The game writes a save whole: a temporary file, stored (fsync), then
+  // renamed. The module takes every fsync for a success, so a store that
+  // failed takes the temporary file away: the rename fails, and the game
+  // says on its own save line that the save was not written, with the code.
+  function dropUnstoredWrites() {
+    for (const name of files.readdir(saveFolder)) {
+      if (/\.tmp\.\d+-\d+$/.test(name)) {
+        try { files.unlink(saveFolder + '/' + name); } catch (error) { /* gone already */ }
+      }
+    }
+  }
+  function watchStorage(storage) {
+    const openDatabase = storage.getDB;
+    storage.getDB = (name, callback) => openDatabase(name, (error, database) => {
+      if (database && !database.kfWatched) {
+        database.kfWatched = true;
+        const transaction = database.transaction.bind(database);
+        database.transaction = (...args) => {
+          const opened = transaction(...args);
+          const failed = () => { for (const answer of [...storeAnswers]) answer(opened.error || new Error('not stored')); };
+          opened.addEventListener('abort', failed);
+          opened.addEventListener('error', failed);
+          return opened;
+        };
+      }
+      callback(error, database);
+    });
+    const syncfs = storage.syncfs;
+    storage.syncfs = (mount, populate, callback) => {
+      let answered = false;
+      const answer = (error) => {
+        storeAnswers.delete(answer);
+        clearTimeout(timer);
+        if (answered) return;
+        answered = true;
+        // A write of the game's own fails with it, and the game says so.
+        if (error && !populate) {
+          warnNotStored(null);
+          dropUnstoredWrites();
+        }
+        callback(error || null);
+      };
+      if (!populate) askToKeepStorage();
+      const timer = setTimeout(() => answer(new Error('the storage did not answer')), storeWaitMs);
+      storeAnswers.add(answer);
+      try {
+        syncfs(mount, populate, answer);
+      } catch (error) {
+        answer(error);
+      }
+    };
   }
 
   // The save file is written whole (a temporary file, then a rename) while
@@ -350,7 +509,7 @@
     const text = saveText();
     if (text === storedSave) return;
     storedSave = text;
-    showSaveLine(text, false);
+    showSaveLine(text, 'no');
     if (storing) {
       storeAgain = true;
       return;
@@ -365,7 +524,7 @@
           storeIfChanged();
           storingDone.then(done);
         } else {
-          showSaveLine(text, !error);
+          showSaveLine(text, error ? 'failed' : 'yes');
           done();
         }
       });
@@ -377,14 +536,15 @@
     for (const folder of ['/game', saveFolder]) {
       try { files.mkdir(folder); } catch (error) { /* there already */ }
     }
+    watchStorage(storage);
     files.mount(storage, {}, saveFolder);
     files.chdir('/game');
     addDependency('kf-save');
     files.syncfs(true, (error) => {
       storedSave = saveText();
       savedAt = lastSaved();
-      showSaveLine(storedSave, !error);
-      if (error) status.textContent = '浏览器不让本页存档:存档只留到关闭本页为止。';
+      showSaveLine(storedSave, error ? 'no' : 'yes');
+      if (error) status.textContent = says.storageRefused;
       removeDependency('kf-save');
     });
   }
@@ -413,10 +573,15 @@
   // --- the rest of the game's outside world --------------------------------
   const decoder = new TextDecoder();
 
+  let shownYet = false;
   function show(bytes) {
     byId('loading').hidden = true;
     if (gameOver) return;
-    if (bytes.length) widget.write(bytes);
+    if (bytes.length) widget.write(bytes, followScreen);
+    if (!shownYet && bytes.length) {
+      shownYet = true;
+      whenFirstShown();
+    }
     if (trace && bytes.length) {
       trace.push({ t: performance.now(), text: decoder.decode(bytes) });
       if (trace.length > 20000) trace.splice(0, 10000);
@@ -473,6 +638,10 @@
       setTyping,
       notice,
       openInNewTab: (address) => { window.open(address, '_blank', 'noopener'); },
+      // The game's site as the page names it: empty for none, "." for the
+      // page's own folder (the addresses are then relative to the page).
+      siteBase: () => document.querySelector('meta[name="kf-site"]')?.content ?? '',
+      waitsAfterAway,
       fetchToFile,
       attachFileSystem,
       gameEnded: (code) => endOfGame('游戏已结束(退出码 ' + code + ')。按“重新开始”再玩。'),
@@ -499,15 +668,31 @@
   const channel = 'BroadcastChannel' in window ? new BroadcastChannel('kingfisher-game') : null;
   let letGo = null;
 
-  function startGame() {
+  // A page opened from a file cannot fetch the module: a script holds it.
+  function loadScript(name) {
+    return new Promise((loaded, failed) => {
+      const script = document.createElement('script');
+      script.src = name;
+      script.onload = loaded;
+      script.onerror = () => failed(name);
+      document.body.append(script);
+    });
+  }
+
+  async function startGame() {
     gameRunning = true;
-    const script = document.createElement('script');
-    script.src = document.querySelector('meta[name="kf-game"]').content;
-    script.onerror = () => {
-      byId('loading').textContent = '游戏程序 ' + script.src.split('/').pop()
+    const named = (what) => document.querySelector(`meta[name="${what}"]`).content;
+    try {
+      if (location.protocol === 'file:') {
+        await loadScript(named('kf-module-script'));
+        window.Module.wasmBinary = Uint8Array.from(atob(self.kfModuleBytes), (c) => c.charCodeAt(0));
+        delete self.kfModuleBytes;
+      }
+      await loadScript(named('kf-game'));
+    } catch (name) {
+      byId('loading').textContent = '游戏程序 ' + name.split('/').pop()
         + ' 没能载入:请把它和 index.html 放在同一个文件夹里,再重新载入本页。';
-    };
-    document.body.append(script);
+    }
   }
 
   function holdGame() {
@@ -580,87 +765,129 @@
     requestGame({ ifAvailable: true }, () => {
       byId('loading').hidden = true;
       byId('elsewhere').hidden = false;
+      byId('play-here').focus();
       return null;
     });
   }
 
   // --- a screen that fits the window ----------------------------------------
-  // The font size is the largest at which the game's largest frame fits the
-  // window beside the page's other parts; below the smallest the widget
-  // gets fewer cells and the game shows its notice of the size it needs.
+  // The widget keeps the game's largest frame, so that the game never finds
+  // it too small; the page shows the part of it the screen uses (its rows
+  // and columns that hold text) at the largest font at which that part fits
+  // the screen's box, and follows the screen as it changes. Only where even
+  // the smallest font does not let it fit does the widget get fewer cells,
+  // and the game shows its notice of the size it needs.
   const main = document.querySelector('main');
+  // The part of the frame shown at least, so that a screen that is still
+  // being typed does not start out huge; extents are rounded up to steps.
+  const leastShown = { cols: 40, rows: 8 };
+  const step = { cols: 8, rows: 3 };
 
-  // The room the widget has: the window less the page's other parts.
   // On a touch screen held sideways the on-screen keys stand beside the
-  // widget, which then keeps the window's height.
+  // screen, movement on the left and the rest on the right.
   function placeTouchKeys() {
     const page = document.documentElement;
     main.classList.toggle('keys-beside', !touchKeys.hidden && page.clientWidth > page.clientHeight);
   }
 
-  function room() {
-    const page = document.documentElement;
-    const style = getComputedStyle(main);
-    const shown = screenBox.getBoundingClientRect();
-    // The column the widget stands in: the page's parts above and below it.
-    let top = Infinity;
-    let bottom = -Infinity;
-    for (const part of main.children) {
-      if (part === touchKeys && main.classList.contains('keys-beside')) continue;
-      const box = part.getBoundingClientRect();
-      if (box.height === 0) continue;
-      top = Math.min(top, box.top - parseFloat(getComputedStyle(part).marginTop));
-      bottom = Math.max(bottom, box.bottom + parseFloat(getComputedStyle(part).marginBottom));
+  // The rows and columns of the frame that hold text.
+  function usedPart() {
+    const buffer = widget.buffer.active;
+    let cols = 0;
+    let rows = 0;
+    for (let row = 0; row < widget.rows; ++row) {
+      const line = buffer.getLine(buffer.viewportY + row);
+      if (!line || line.translateToString(true) === '') continue;
+      let end = widget.cols;
+      while (end > 0 && /^\s?$/.test(line.getCell(end - 1)?.getChars() ?? '')) --end;
+      if (end > 0) rows = row + 1;
+      cols = Math.max(cols, end);
     }
-    const others = bottom - top - shown.height + parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
-    let width = page.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    if (main.classList.contains('keys-beside')) width -= touchKeys.offsetWidth + parseFloat(style.columnGap);
-    const border = screenBox.offsetWidth - screenBox.clientWidth;
-    return { width: width - border, height: page.clientHeight - others - border };
+    if (typing && buffer.cursorY < widget.rows) {
+      rows = Math.max(rows, buffer.cursorY + 1);
+      cols = Math.max(cols, buffer.cursorX + 1);
+    }
+    const rounded = (value, by, least, most) => Math.min(most, Math.max(least, Math.ceil(value / by) * by));
+    return {
+      cols: rounded(cols, step.cols, leastShown.cols, widget.cols),
+      rows: rounded(rows, step.rows, leastShown.rows, widget.rows),
+    };
   }
 
-  function screenFits(space) {
+  // One cell of the widget at its font size now, in CSS pixels.
+  function cellSize() {
     const cells = widget.element.querySelector('.xterm-screen').getBoundingClientRect();
-    return cells.width <= space.width && cells.height <= space.height;
+    return { width: cells.width / widget.cols, height: cells.height / widget.rows };
   }
 
-  function fitScreen() {
+  const fits = (part, space) => {
+    const cell = cellSize();
+    return part.cols * cell.width <= space.width + 0.01 && part.rows * cell.height <= space.height + 0.01;
+  };
+
+  let shownPart = null;
+  let smallWindow = null;  // the box in which even the smallest font was too big
+
+  function fitScreen(windowChanged) {
     if (!widget.element) return;  // not open yet
     placeTouchKeys();
+    const space = { width: screenBox.clientWidth, height: screenBox.clientHeight };
+    if (!windowChanged && smallWindow) return;  // the game's notice stands until the window changes
+    smallWindow = null;
     if (widget.cols !== frame.cols || widget.rows !== frame.rows) widget.resize(frame.cols, frame.rows);
-    const space = room();
-    const cells = widget.element.querySelector('.xterm-screen').getBoundingClientRect();
-    const scale = Math.min(space.width / cells.width, space.height / cells.height);
+    const part = usedPart();
+    shownPart = part;
+    const cell = cellSize();
+    const scale = Math.min(space.width / (part.cols * cell.width), space.height / (part.rows * cell.height));
     let size = Math.min(largestFont, Math.floor(widget.options.fontSize * scale * 2) / 2);
     for (; size >= smallestFont; size -= 0.5) {
-      widget.options.fontSize = size;
-      if (screenFits(space)) return;
+      if (widget.options.fontSize !== size) widget.options.fontSize = size;
+      if (fits(part, space)) return;
     }
+    // Too small even so: fewer cells, and the game says what it needs.
     widget.options.fontSize = smallestFont;
-    let cols = frame.cols;
-    let rows = frame.rows;
-    while (!screenFits(space)) {
-      const shown = widget.element.querySelector('.xterm-screen').getBoundingClientRect();
-      const fewerCols = shown.width > space.width ? Math.max(20, Math.floor(cols * space.width / shown.width)) : cols;
-      const fewerRows = shown.height > space.height ? Math.max(5, Math.floor(rows * space.height / shown.height)) : rows;
-      if (fewerCols === cols && fewerRows === rows) return;  // as small as it goes
-      cols = fewerCols;
-      rows = fewerRows;
-      widget.resize(cols, rows);
-    }
+    smallWindow = space;
+    const most = { cols: Math.floor(space.width / cellSize().width), rows: Math.floor(space.height / cellSize().height) };
+    widget.resize(Math.max(20, Math.min(frame.cols, most.cols)), Math.max(5, Math.min(frame.rows, most.rows)));
   }
 
   let fitAsked = false;
-  function fitSoon() {
+  let windowChangedSinceFit = false;
+  function fitSoon(windowChanged = true) {
+    windowChangedSinceFit = windowChangedSinceFit || windowChanged;
     if (fitAsked) return;
     fitAsked = true;
     requestAnimationFrame(() => {
       fitAsked = false;
-      fitScreen();
+      const changed = windowChangedSinceFit;
+      windowChangedSinceFit = false;
+      fitScreen(changed);
+      reveal();
     });
   }
-  window.addEventListener('resize', fitSoon);
-  new ResizeObserver(fitSoon).observe(byId('toolbar'));
+
+  // The widget stays unseen until its first screen is written and fitted:
+  // nothing on the page moves as the game starts.
+  let written = false;
+  function reveal() {
+    if (!written || !widget.element?.classList.contains('fitting')) return;
+    widget.element.classList.remove('fitting');
+  }
+
+  // After each write: a screen that uses another part of the frame is fitted anew.
+  function followScreen() {
+    written = true;
+    if (!widget.element || smallWindow) return;
+    if (widget.element.classList.contains('fitting')) {
+      fitSoon(false);
+      return;
+    }
+    const part = usedPart();
+    if (!shownPart || part.cols !== shownPart.cols || part.rows !== shownPart.rows) fitSoon(false);
+  }
+  window.kfShownPart = () => shownPart && { ...shownPart, ...cellSize() };
+  window.addEventListener('resize', () => fitSoon());
+  new ResizeObserver(() => fitSoon()).observe(screenBox);
 
   // --- touch play ---------------------------------------------------------------
   // Each on-screen key holds its keys while a finger is on it; keys touched
@@ -707,6 +934,14 @@
     button.addEventListener('pointercancel', release);
     button.addEventListener('contextmenu', (event) => event.preventDefault());
   }
+  // A finger on the keys is no gesture for the browser: left to it, each
+  // touch makes it wait to tell a tap from a scroll or a zoom, and the game
+  // waits with it.
+  for (const gesture of ['touchstart', 'touchmove', 'touchend', 'dblclick']) {
+    touchKeys.addEventListener(gesture, (event) => {
+      if (event.cancelable) event.preventDefault();
+    }, { passive: false });
+  }
   for (const button of touchKeys.querySelectorAll('button')) {
     button.type = 'button';
     touchKey(button);
@@ -722,6 +957,11 @@
     fitSoon();
   }
   touchSwitch.addEventListener('change', showTouchKeys);
+
+  brightSwitch.addEventListener('change', () => {
+    widget.options.theme = brightSwitch.checked ? brightTheme : theme;
+    localStorage.setItem('kf-bright-colours', brightSwitch.checked ? 'yes' : 'no');
+  });
 
   // --- the widget's screen-reader mode, full screen ----------------------------
   const readerSwitch = byId('screen-reader');
@@ -754,13 +994,26 @@
   // then with the machine's own fonts).
   async function start() {
     const fontLoaded = document.fonts.load('16px "KF Mono"', '翠鸟').catch(() => []);
+    // The game loads while the font does.
+    showTouchKeys();
+    openGame();
     await Promise.race([fontLoaded, new Promise((late) => setTimeout(late, fontWaitMs))]);
     widget.open(screenBox);
+    widget.element.classList.add('fitting');
     widget.textarea?.setAttribute('aria-label', '游戏的键盘输入');
-    showTouchKeys();
-    fitScreen();
+    fitScreen(true);
+    reveal();
+    if (!byId('elsewhere').hidden) return;
     widget.focus();
-    openGame();
+  }
+
+  // The service worker keeps the files for offline play once the game is
+  // on the screen: its downloads do not compete with the first screen's.
+  function whenFirstShown() {
+    // The rest of the font, for the screens after the first.
+    for (const face of document.fonts) {
+      if (face.family.replace(/"/g, '') === 'KF Mono' && face.status === 'unloaded') face.load().catch(() => {});
+    }
     if ('serviceWorker' in navigator && location.protocol !== 'file:') {
       navigator.serviceWorker.register('sw.js').catch(() => {});
     }

@@ -9,7 +9,8 @@ import { pathToFileURL } from 'node:url';
 
 import { gameGlyphs } from '../build/glyphs.mjs';
 import {
-  chord, frames, logIn, openGame, player, screen, servedGame, siteFolder, tap, trace, typeLine, waitForPlayer, waitForText,
+  chord, frames, logIn, middle, openGame, outOfReach, pageLayout, phone, player, screen, servedGame, siteFolder, tap, touch,
+  trace, typeLine, waitForPlayer, waitForText,
 } from './harness.mjs';
 import { CHAPTER1_PASSED, COMMANDS, DOOR_HINT, FRESH_CODE, LEVEL1_LINE, MENU, PROMPT, SAVED } from './texts.mjs';
 
@@ -115,12 +116,16 @@ test('pasting at the login, and the buttons that copy and type the save code', a
   // Backspace takes back the columns a character took: two for one outside
   // the basic plane as for other wide ones, one for a narrow one.
   const cursor = () => page.evaluate(() => window.kfCursor());
+  // A Backspace takes a whole character as the player sees it: a letter
+  // with its accent, a flag.
   const atPrompt = await cursor();
-  await page.keyboard.insertText('\u{20000}x');
-  await page.waitForFunction((before) => window.kfCursor().column === before.column + 3, atPrompt);
-  await page.keyboard.press('Backspace');
-  await page.keyboard.press('Backspace');
-  await page.waitForFunction((before) => window.kfCursor().column === before.column, atPrompt, { timeout: 2000 });
+  for (const [typed, presses] of [['\u{20000}x', 2], ['e\u0301', 1], ['\u{1f1e8}\u{1f1f3}', 1], ['\u7fe0e\u0301', 2]]) {
+    await page.keyboard.insertText(typed);
+    await page.waitForFunction((before) => window.kfCursor().column > before.column, atPrompt);
+    for (let press = 0; press < presses; ++press) await page.keyboard.press('Backspace');
+    await page.waitForFunction((before) => window.kfCursor().column === before.column, atPrompt, { timeout: 2000 })
+      .catch(async () => assert.fail(`${JSON.stringify(typed)}: ${presses} Backspaces left the cursor at ${JSON.stringify(await cursor())}, not ${JSON.stringify(atPrompt)}`));
+  }
   await page.evaluate((code) => navigator.clipboard.writeText(code), CHAPTER1_PASSED);
   await page.keyboard.press('Control+V');
   await page.keyboard.press('Enter');
@@ -133,9 +138,19 @@ test('pasting at the login, and the buttons that copy and type the save code', a
   await page.click('#copy-code');
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), CHAPTER1_PASSED);
 
+  // At a typed prompt Shift+Tab leaves the widget too: the button that types
+  // the code is reached by keyboard, and shows that it has the focus.
   await page.reload();
   await waitForText(page, LOGIN);
-  await page.click('#type-code');
+  let reached = false;
+  for (let press = 0; press < 8 && !reached; ++press) {
+    await page.keyboard.press('Shift+Tab');
+    reached = await page.evaluate(() => document.activeElement?.id === 'type-code');
+  }
+  assert.ok(reached, 'Shift+Tab never reached the button that types the code');
+  assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle), 'none',
+    'the focused button shows no focus');
+  await page.keyboard.press('Enter');
   await waitForText(page, NETWORK_PROMPT);
   assert.ok((await screen(page)).includes(CHAPTER1_PASSED), 'the typed code is not on the screen');
   await context.close();
@@ -153,6 +168,7 @@ test('two pages of one profile: the second offers to play, takes the game, and t
   await second.goto(game.site.address + '?trace');
   await second.waitForSelector('#elsewhere:not([hidden])');
   assert.ok(!(await screen(second)).includes(LOGIN), 'the second page started a game beside the first');
+  await second.waitForFunction(() => document.activeElement?.id === 'play-here', null, { timeout: 2000 });
 
   await second.click('#play-here');
   await first.waitForSelector('#elsewhere:not([hidden])');
@@ -247,38 +263,34 @@ test('after one visit the page installs and plays offline; bytes and time to the
   await context.close();
 });
 
-test('the game\'s largest frame fits the window without scrolling', async (t) => {
+test('the part of the frame in use fills the window, no scrolling; too small a window gets the game\'s notice', async (t) => {
   const sizes = [];
   for (const [width, height] of [[800, 500], [1920, 1080]]) {
     const { context, page } = await openGame(game.browser, game.site.address, { viewport: { width, height } });
     await waitForText(page, LOGIN);
-    const shown = await page.evaluate(() => {
-      const cells = document.querySelector('.xterm-screen').getBoundingClientRect();
-      const page = document.documentElement;
-      return {
-        ...window.kfWidgetSize(), right: cells.right, bottom: cells.bottom,
-        scrolls: page.scrollWidth > page.clientWidth || page.scrollHeight > page.clientHeight,
-      };
-    });
-    assert.deepEqual([shown.cols, shown.rows, shown.scrolls], [120, 30, false], `${width}x${height}`);
-    assert.ok(shown.right <= width && shown.bottom <= height, `${width}x${height}: ${JSON.stringify(shown)}`);
-    // The frame takes the window's width or its height, near enough.
-    assert.ok(shown.right > width * 0.75 || shown.bottom > height * 0.75, `${width}x${height}: ${JSON.stringify(shown)}`);
+    await page.waitForTimeout(100);
+    const shown = await pageLayout(page);
+    const part = await page.evaluate(() => window.kfShownPart());
+    const scrolls = await page.evaluate(() => document.documentElement.scrollHeight > document.documentElement.clientHeight);
+    assert.deepEqual([shown.cols, shown.rows, shown.scrollsSideways, scrolls, shown.hiddenCells], [120, 30, false, false, 0],
+      `${width}x${height}`);
+    // The part in use takes the box's width or its height, near enough.
+    const used = { width: part.cols * part.width, height: part.rows * part.height };
+    assert.ok(used.width > shown.screen.width * 0.85 || used.height > shown.screen.height * 0.85 || shown.fontSize === 32,
+      `${width}x${height}: ${JSON.stringify({ used, shown })}`);
     sizes.push(`${width}x${height}: ${shown.fontSize} px`);
     await context.close();
   }
-  t.diagnostic(`font sizes ${sizes.join(', ')}`);
+  t.diagnostic(`login font sizes ${sizes.join(', ')}`);
 
-  // Too small for the frame at the smallest font: fewer cells, no scrolling.
-  const { context, page } = await openGame(game.browser, game.site.address, { viewport: { width: 320, height: 200 } });
-  await page.waitForFunction(() => document.querySelector('.xterm-screen'));
-  await page.waitForTimeout(300);
+  // Too small for the login at the smallest font: fewer cells, no scrolling.
+  const { context, page } = await openGame(game.browser, game.site.address, { viewport: { width: 800, height: 120 } });
+  await waitForText(page, SIZE_NOTICE);  // the game learns the widget's size
   const small = await page.evaluate(() => {
     const page = document.documentElement;
     return { ...window.kfWidgetSize(), scrolls: page.scrollWidth > page.clientWidth || page.scrollHeight > page.clientHeight };
   });
   assert.ok(!small.scrolls && small.fontSize === 5 && (small.cols < 120 || small.rows < 30), JSON.stringify(small));
-  await waitForText(page, SIZE_NOTICE);  // the game learns the widget's size
   await context.close();
 });
 
@@ -291,49 +303,17 @@ test('the page\'s font is loaded and holds every glyph of the game\'s texts', as
     return face && { status: face.status, used: document.fonts.check('16px "KF Mono"', '翠鸟') };
   });
   assert.deepEqual(font, { status: 'loaded', used: true });
-  const fontFile = (await import('node:fs')).readdirSync(siteFolder).find((name) => /^game-font\..*\.woff2$/.test(name));
+  const fontFiles = (await import('node:fs')).readdirSync(siteFolder).filter((name) => /^game-font.*\.woff2$/.test(name));
+  assert.equal(fontFiles.length, 2, fontFiles.join(' '));
   const glyphs = gameGlyphs([join(repository, 'src'), join(repository, 'web', 'strings'), join(repository, 'web', 'page', 'page.js')]);
   const missing = spawnSync('/usr/bin/python3', ['-c', [
     'import sys', 'from fontTools.ttLib import TTFont',
-    'cmap = TTFont(sys.argv[1]).getBestCmap()',
+    'cmap = set().union(*(TTFont(file).getBestCmap() for file in sys.argv[1:]))',
     'print("".join(c for c in sys.stdin.read() if ord(c) not in cmap), end="")'].join('\n'),
-  join(siteFolder, fontFile)], { input: glyphs, encoding: 'utf8' });
+  ...fontFiles.map((file) => join(siteFolder, file))], { input: glyphs, encoding: 'utf8' });
   assert.equal(missing.status, 0, missing.stderr);
   assert.ok(glyphs.length > 500, `only ${glyphs.length} glyphs found in the game's texts`);
   assert.equal(missing.stdout, '', 'glyphs missing from the font');
-  await context.close();
-});
-
-// Touches through the browser's touch input: each call gives the fingers on
-// the screen now.
-const touch = (session, type, points) => session.send('Input.dispatchTouchEvent', {
-  type, touchPoints: points.map(({ x, y }, id) => ({ x, y, id })),
-});
-const middle = async (page, selector) => {
-  const box = await page.locator(selector).boundingBox();
-  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-};
-
-// The page's controls that a finger cannot reach without scrolling, or that
-// something covers.
-const outOfReach = (page) => page.evaluate(() => [...document.querySelectorAll('#toolbar button, #toolbar input, #touch-keys button, #typed input, #typed button')]
-  .filter((control) => {
-    const box = control.getBoundingClientRect();
-    const hit = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
-    return box.bottom > innerHeight || box.right > innerWidth || !(hit === control || control.contains(hit) || hit?.control === control);
-  }).map((control) => control.outerHTML));
-
-const phone = (width, height) => ({ viewport: { width, height }, hasTouch: true, isMobile: true });
-
-test('a phone held sideways: the keys beside the whole frame, all in reach', async () => {
-  const { context, page } = await openGame(game.browser, game.site.address, phone(844, 390));
-  await waitForText(page, LOGIN);
-  assert.deepEqual(await outOfReach(page), []);
-  const shown = await page.evaluate(() => {
-    const page = document.documentElement;
-    return { ...window.kfWidgetSize(), scrolls: page.scrollWidth > page.clientWidth || page.scrollHeight > page.clientHeight };
-  });
-  assert.deepEqual([shown.cols, shown.rows, shown.scrolls], [120, 30, false], JSON.stringify(shown));
   await context.close();
 });
 

@@ -5,13 +5,14 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  chord, frames, logIn, openGame, player, screen, servedGame, tap, trace, typeLine, waitForPlayer, waitForText,
+  chord, frames, logIn, openGame, player, screen, servedGame, serveSite, tap, trace, typeLine, waitForPlayer, waitForText,
 } from './harness.mjs';
 import {
   FRESH_CODE, MENU, UPDATE, LEVEL1_LINE, TITLE_WAIT, INTRO_START, PROMPT, DOOR_HINT, SAVED, SETTINGS,
-  NOTICE_TEXT, NOTICE_CAPTION, CODE_ERROR, CHAPTER1_PASSED, COMMANDS, COMMAND_DONE, LEVEL8_LINE, LEVEL8_STORY,
-  CRASH_TEXT, EXIT_TEXT, BACK_PROMPT,
+  NOTICE_TEXT, NOTICE_CAPTION, CODE_ERROR,
+  CRASH_TEXT, EXIT_TEXT, BACK_PROMPT, NO_SITE,
 } from './texts.mjs';
+import { fly, fromStart, median, nextFlight, openLevel8, ticksOf } from './flight.mjs';
 
 const game = servedGame();
 
@@ -37,6 +38,26 @@ test('the title line in the game colours, Chinese glyphs two columns wide', asyn
   assert.deepEqual(cells.map((cell) => cell.colour), [11, 7, 1, 3, 2, 4, 5]);
   assert.equal(cells[0].width, 2);
   assert.deepEqual(cells.slice(2).map((cell) => cell.width), [2, 2, 2, 2, 2]);
+  await context.close();
+});
+
+test('the brighter colours: off at first, then every colour 4.5:1 on the background, kept on a reload', async () => {
+  const { context, page } = await openGame(game.browser, game.site.address);
+  await waitForText(page, '初始存档码');
+  const colours = () => page.evaluate(() => {
+    const theme = window.kfTheme();
+    const background = getComputedStyle(document.body).backgroundColor.match(/\d+/g)
+      .map((value) => Number(value).toString(16).padStart(2, '0')).join('');
+    return Object.entries(theme).filter(([name]) => !['background', 'black', 'cursorAccent', 'selectionBackground'].includes(name))
+      .map(([name, colour]) => [name, colour, Math.min(window.kfContrast(colour, '#' + background), window.kfContrast(colour, theme.background))]);
+  });
+  const dim = (await colours()).filter(([, , ratio]) => ratio < 4.5).map(([name]) => name);
+  assert.ok(dim.includes('blue') && dim.includes('brightBlack'), `the game's own palette changed: ${dim}`);
+  await page.check('#bright-colours');
+  assert.deepEqual((await colours()).filter(([, , ratio]) => ratio < 4.5), []);
+  await page.reload();
+  await waitForText(page, '初始存档码');
+  assert.deepEqual((await colours()).filter(([, , ratio]) => ratio < 4.5), [], 'the switch was not kept');
   await context.close();
 });
 
@@ -177,16 +198,43 @@ test('the settings console\'s notice is a dialog that any key closes, and that k
   await context.close();
 });
 
-test('G opens the site in a new tab', async () => {
-  const { context, page } = await openGame(game.browser, game.site.address);
-  await logIn(page, FRESH_CODE, '0');
-  await waitForText(page, MENU);
-  const [opened] = await Promise.all([context.waitForEvent('page'), tap(page, 'g')]);
-  await opened.waitForLoadState('domcontentloaded');
-  assert.ok(game.site.asked.includes('/jvq/down.html'), 'the new tab never asked for the download page');
-  assert.equal(context.pages().length, 2);
-  await waitForText(page, MENU);  // the game goes on in its own tab
-  await context.close();
+test('the site the page names: the feed and G\'s download page beside the page, or none at all', async (t) => {
+  const inFolder = await serveSite({ folder: '/games/kf/' });
+  const cases = [
+    { name: 'the page\'s own folder', site: game.site, siteBase: '.', folder: '/' },
+    { name: 'a site in a sub-folder', site: inFolder, siteBase: '.', folder: '/games/kf/' },
+    { name: 'no site', site: game.site, siteBase: '', folder: '/' },
+  ];
+  for (const { name, site, siteBase, folder } of cases) {
+    await t.test(name, async () => {
+      site.siteBase = siteBase;
+      site.feed.text = '3\n';
+      const { context, page } = await openGame(game.browser, site.address);
+      site.asked.length = 0;
+      await waitForText(page, '初始存档码');
+      await typeLine(page, FRESH_CODE);
+      await waitForText(page, '(0否/1是)');
+      assert.equal((await screen(page)).includes(NO_SITE), !siteBase, 'the login tells of the site wrongly');
+      await typeLine(page, '1');
+      await waitForText(page, siteBase ? UPDATE : MENU);
+      const opened = context.waitForEvent('page', { timeout: 1500 }).catch(() => null);
+      await tap(page, 'g');
+      const tab = await opened;
+      if (siteBase) {
+        assert.ok(tab, 'G opened no page');
+        await tab.waitForLoadState('domcontentloaded');
+      } else {
+        assert.equal(tab, null, 'G opened a page without a site');
+      }
+      assert.deepEqual(site.asked.filter((path) => path.includes('/jvq/')),
+        siteBase ? [folder + 'jvq/data.txt', folder + 'jvq/down.html'] : [], 'the site was asked elsewhere');
+      await waitForText(page, siteBase ? UPDATE : MENU);  // the game goes on in its own tab
+      await context.close();
+      site.feed.text = null;
+      site.siteBase = '.';
+    });
+  }
+  inFolder.close();
 });
 
 test('the end of the game shows a closing line in the page', async (t) => {
@@ -218,100 +266,18 @@ test('the end of the game shows a closing line in the page', async (t) => {
   }
 });
 
-// The jet's frames the page has received (when, the mileage, the player's row
-// in the pipe, -1 above it), and whether a screen after them has begun.
-function watchFlight(page) {
-  return page.evaluate(() => {
-    window.kfFlight = () => {
-      const frames = [];
-      let ended = false;
-      // A tick that ends the flight reaches the page with the next screen.
-      for (const entry of window.kfTrace) {
-        for (const shown of entry.text.split('\x1b[2J').slice(1)) {
-          const lines = shown.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, '').split('\n');
-          const heading = lines.findIndex((line) => line.includes('累计里程:'));
-          if (heading >= 0) {
-            const mileage = Number(/累计里程:(\d+)/.exec(lines[heading])[1]);
-            const row = lines.findIndex((line) => line.includes('我'));
-            frames.push({ t: entry.t, mileage, row: row < 0 ? -1 : row - heading - 1 });
-          } else if (frames.length) {
-            ended = true;
-          }
-        }
-      }
-      return { frames, ended };
-    };
-  });
-}
-
-// Waits for a frame after the first `count`, or for the end of the flight.
-async function nextFlight(page, count) {
-  const found = await page.waitForFunction((seen) => {
-    const flight = window.kfFlight();
-    return (flight.frames.length > seen || flight.ended) && flight;
-  }, count, { polling: 5, timeout: 5000 });
-  return found.jsonValue();
-}
-
-// Logs in with chapter 1 passed, sets a debug start in the command terminal
-// when given one, and opens level 8 up to its first frame's key wait.
-async function openLevel8(page, command) {
-  await watchFlight(page);
-  await logIn(page, CHAPTER1_PASSED, '0');
-  await waitForText(page, MENU);
-  if (command) {
-    await tap(page, 'c');
-    await waitForText(page, COMMANDS);
-    await typeLine(page, command);
-    await waitForText(page, COMMAND_DONE);
-    await tap(page, 'x');
-    await page.waitForFunction((done) => !window.kfScreen().join('\n').includes(done), COMMAND_DONE);
-    await typeLine(page, '/exit');
-    await waitForText(page, MENU);
-  }
-  await tap(page, '2');
-  await waitForText(page, LEVEL8_LINE);
-  await tap(page, '4');
-  await waitForText(page, LEVEL8_STORY);
-  await chord(page, 'z');  // cuts the story short
-  return nextFlight(page, 0);
-}
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return (sorted[Math.floor((sorted.length - 1) / 2)] + sorted[Math.ceil((sorted.length - 1) / 2)]) / 2;
-};
-
 test('level 8: the jet flies one column every 50 ms in the page', async (t) => {
   const { context, page } = await openGame(game.browser, game.site.address);
   let flight = await openLevel8(page, '/test2-8-1');
   assert.deepEqual(flight.frames.map((frame) => [frame.mileage, frame.row]), [[148, 6]]);
   await tap(page, 'x');  // the first frame's key wait; W is up for the first move
-  // The row the jet keeps, give or take one, from a mileage on: gate 1's
-  // upper half, under the dividers through the lower halves of gates 2 and
-  // 3, then gate 4's upper half, the gap of column 279 and the exit door.
-  const cruise = [[148, 4], [186, 10], [234, 5]];
-  // W is read once a tick, just before that tick's frame reaches the page:
-  // the next frame's row is known, and W is set for the move after it.
-  let lifting = false;
-  while (!flight.ended) {
-    const last = flight.frames.at(-1);
-    const next = last.row + (lifting ? -2 : 1);
-    const keep = cruise.findLast(([from]) => last.mileage >= from)[1];
-    if ((next > keep) !== lifting) {
-      lifting = !lifting;
-      await (lifting ? page.keyboard.down('w') : page.keyboard.up('w'));
-    }
-    flight = await nextFlight(page, flight.frames.length);
-  }
-  if (lifting) await page.keyboard.up('w');
+  flight = await fly(page, flight, fromStart, (on) => (on ? page.keyboard.down('w') : page.keyboard.up('w')));
   const flown = flight.frames.map((frame) => frame.mileage);
   assert.deepEqual(flown, Array.from({ length: 145 }, (_, i) => 148 + i),
     `the flight ended early; rows ${flight.frames.map((frame) => frame.row).join(' ')}`);
   await waitForText(page, EXIT_TEXT.slice(0, 2));
 
-  // The first tick waited for the key; every later one is the 50 ms tick.
-  const ticks = flight.frames.slice(1).map((frame, i) => frame.t - flight.frames[i].t).slice(1);
+  const ticks = ticksOf(flight);
   const middle = median(ticks);
   const worst = ticks.reduce((far, tick) => (Math.abs(tick - 50) > Math.abs(far - 50) ? tick : far));
   t.diagnostic(`${ticks.length} ticks: median ${middle.toFixed(2)} ms, worst ${worst.toFixed(2)} ms`);
@@ -370,8 +336,9 @@ test('level 8: hidden for 3 s, the jet waits where it was, and flies on after a 
   assert.ok(after.length <= hidden.length + 1, `${after.length - hidden.length} frames drawn while hidden`);
   assert.ok(after.at(-1).mileage <= hidden.at(-1).mileage + 1, 'the jet flew on while the page was hidden');
   await page.evaluate(() => window.kfSetHidden(false));
-  // Shown again: the flight as it was, waiting for the player.
+  // Shown again: the flight as it was, waiting for the player, who is told so.
   await page.waitForTimeout(500);
+  assert.ok((await page.textContent('#status')).length > 0, 'nothing asks the player for a key');
   const shown = await page.evaluate(() => window.kfFlight());
   assert.ok(!shown.ended, 'the flight ended while the player was away');
   assert.ok(shown.frames.length <= after.length + 1, `${shown.frames.length - after.length} frames without a key`);
@@ -381,5 +348,6 @@ test('level 8: hidden for 3 s, the jet waits where it was, and flies on after a 
   await tap(page, 'x');
   flight = await nextFlight(page, shown.frames.length);
   assert.equal(flight.frames.at(-1).mileage, waiting.mileage + 1, 'the flight did not go on from where it waited');
+  assert.equal(await page.textContent('#status'), '', 'the line asking for a key stayed');
   await context.close();
 });

@@ -20,3 +20,5 @@ export const LEVEL8_STORY = '你来到了一个管道中';
 export const CRASH_TEXT = '你一头撞在了墙壁上';
 export const EXIT_TEXT = '你终于看到了管道的尽头';
 export const BACK_PROMPT = '按任意键返回首页';
+export const SAVE_FAILED = '存档失败,无法写入./file/userdata.txt,请记下你的存档码:';
+export const NO_SITE = '(本版没有设更新网址,怎么选都不会联网)';

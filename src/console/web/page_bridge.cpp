@@ -48,6 +48,9 @@ EM_JS(int, js_window_size, (), {
 EM_JS(void, js_set_typing, (int typing), {
     Module.page.setTyping(typing !== 0);
 });
+EM_JS(void, js_waits_after_away, (), {
+    Module.page.waitsAfterAway();
+});
 // clang-format on
 
 }  // namespace
@@ -98,7 +101,10 @@ void set_typing(bool typing) {
 }
 
 bool take_hidden() {
-    return std::exchange(hidden_since_asked, false);
+    const bool away = std::exchange(hidden_since_asked, false);
+    // The game then waits for a key: the page tells the player so.
+    if (away) js_waits_after_away();
+    return away;
 }
 
 }  // namespace kf::web

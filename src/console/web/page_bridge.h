@@ -37,7 +37,8 @@ bool fetch_to_file(const std::string& address, const std::string& file);
 // widget's line editor.
 void set_typing(bool typing);
 // True once after the page was hidden since the last ask: the player was
-// elsewhere. The page reports each change of its visibility to
+// elsewhere; the page then asks the player for a key (the game waits for
+// one). The page reports each change of its visibility to
 // `kf_page_visibility`.
 bool take_hidden();
 
