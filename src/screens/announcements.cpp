@@ -14,6 +14,7 @@
 
 // Where the installed data lies, seen from the folder of the program, and
 // the source tree's pages for a program run from its build tree.
+#include "console/catalogue.h"
 #include "kf_layout.h"
 
 namespace kf {
@@ -110,7 +111,7 @@ std::optional<std::string> page_if_found(int n) {
 }
 
 void show_missing_page(Terminal& console, int n) {
-    say(console, 0xC, "这一页公告找不到了");
+    say(console, 0xC, tr("这一页公告找不到了"));
     colorclear(console);
     console.write(page_file("strings", n).generic_string() + "\n");
 }
@@ -163,7 +164,8 @@ void notice(Terminal& console) {
         } else {
             show_missing_page(console, page + 1);
         }
-        console.write("\n<- A 上一页 | 下一页 D ->\n按任意键返回首页\n");
+        console.write("\n");
+        console.write(tr("<- A 上一页 | 下一页 D ->\n按任意键返回首页\n"));
         pause(console);
         if (held(console, 'A')) {
             page = (page + page_count - 1) % page_count;

@@ -74,4 +74,8 @@ std::filesystem::path program_file() {
     return error ? std::filesystem::path() : file;
 }
 
+std::vector<std::string> system_languages() {
+    return {};
+}
+
 }  // namespace kf
