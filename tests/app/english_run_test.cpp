@@ -1,8 +1,10 @@
-// The English edition played from a new game through every level of both
-// chapters: every level is won, and nothing written on the way, notices
-// included, holds a Chinese character.
+// The English edition: a new game played through every level of both
+// chapters, the screens beside the levels, and save codes that do not care
+// which language wrote them. Nothing written on the way, notices included,
+// holds a Chinese character.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,13 @@ std::string wide_characters(std::string_view text) {
         }
     }
     return found;
+}
+
+void expect_no_chinese(const test::ScriptedTerminal& term) {
+    EXPECT_EQ(wide_characters(term.output()), "");
+    for (const auto& [text, caption] : term.notices()) {
+        EXPECT_EQ(wide_characters(text + caption), "");
+    }
 }
 
 // From mileage 0 through the four gates (normal mode) to the exit door.
@@ -54,6 +63,11 @@ class EnglishRun : public ::testing::Test, protected test::FreshGame {
         }
         EXPECT_EQ(term.presses_left(), 0U) << route << ":\n" << term.screen();
     }
+    void log_in(std::string code, std::string network) {
+        term.type(std::move(code));
+        term.type(std::move(network));
+        read(term);
+    }
     void set_difficulty(char digit) { menu(std::string("[^E]") + digit + "B"); }
 
     // A level of chapter 1 won at its first play: its key in the list, the
@@ -66,9 +80,7 @@ class EnglishRun : public ::testing::Test, protected test::FreshGame {
 };
 
 TEST_F(EnglishRun, FromANewGameThroughBothChaptersNoChineseIsShown) {
-    term.type("A0000");
-    term.type("0");
-    read(term);
+    log_in("A0000", "0");
     set_difficulty('2');
     win_level(1, "SSSDDDDDSDDSSAAASAAAASAAAA.");
     set_difficulty('1');
@@ -89,10 +101,53 @@ TEST_F(EnglishRun, FromANewGameThroughBothChaptersNoChineseIsShown) {
     EXPECT_EQ(cs[2], 1);
     EXPECT_NE(term.output().find("Chapter 2: Down the Pipe (in progress)"), std::string::npos);
     EXPECT_NE(term.output().find("You've cleared everything in v1.1.1!"), std::string::npos);
+    expect_no_chinese(term);
+}
 
-    EXPECT_EQ(wide_characters(term.output()), "");
-    for (const auto& [text, caption] : term.notices()) {
-        EXPECT_EQ(wide_characters(text + caption), "");
+// Both pages of the settings and a key they do not know, the achievements,
+// the shop refusing, every command of the terminal and a wrong one, both
+// announcement pages, the save.
+TEST_F(EnglishRun, TheScreensBesideTheLevelsSpeakEnglish) {
+    log_in("A0000", "1");
+    menu("[^E]DAXB");
+    menu("9.");
+    menu("S12.");
+    for (const char* word :
+         {"/help", "/psw", "/versions", "/compile", "/mods", "/test2-8-1", "/no", "/exit"}) {
+        term.type(word);
+    }
+    menu("CXXXXXXX");
+    menu("[^Z]DDX");
+    menu("0");
+    EXPECT_NE(term.output().find("Save code rules:"), std::string::npos);
+    EXPECT_NE(term.output().find("Have fun!"), std::string::npos);
+    EXPECT_EQ(term.notices().size(), 1U);
+    expect_no_chinese(term);
+}
+
+// A save code is the same in every language: one saved in English loads in
+// Chinese, and the one saved there loads in English.
+TEST_F(EnglishRun, ASaveCodeLoadsInTheOtherLanguage) {
+    coin = 30;
+    cs[1] = 7;
+    cs[2] = 1;
+    ac[0] = 1;
+    shop[0] = 1;
+    menu("0");
+    const std::string code = saved().value_or("");
+    ASSERT_EQ(code.size(), 5U);
+    for (const std::string_view language : {"zh", "en"}) {
+        set_language(language);
+        reset_state();
+        log_in(saved().value_or(""), "0");
+        EXPECT_EQ(coin, 30) << language;
+        EXPECT_EQ(cs[1], 7) << language;
+        EXPECT_EQ(cs[2], 1) << language;
+        EXPECT_EQ(ac[0], 1) << language;
+        EXPECT_EQ(shop[0], 1) << language;
+        std::filesystem::remove("file/userdata.txt");
+        menu("0");
+        EXPECT_EQ(saved(), code) << language;
     }
 }
 
