@@ -9,7 +9,10 @@ context, for a text with more than one role, comes from the call it sits in:
     tile("context", "原文")
 
 The shipped announcement pages (strings/*.jvq, web/strings/*.jvq, GBK) are
-entries too, each whole page under the context "announcement page".
+entries too, each whole page under the context "announcement page"; so are
+the web page's labels (the Chinese text and aria-label names of
+web/page/index.html) and its messages (kfText("原文") in web/page/*.js),
+under the context "page".
 
     catalogue.py pot   --src DIR --pages DIR... -o po/kingfisher.pot
         writes the template from the code.
@@ -18,17 +21,21 @@ entries too, each whole page under the context "announcement page".
         misses, leaves empty or marks fuzzy an entry of the template, or its
         translation breaks a rule below; else writes the C++ table of every
         catalogue (languages named by the .po files: po/en.po is "en").
+    catalogue.py page --template web/page/lang.js -o OUT --po PO...
+        writes the page's script with the page's entries of each catalogue.
 
 Rules a translation keeps: the same number of "{}" as the original; a tile
 is two columns wide; English holds no Chinese character.
 """
 
 import argparse
+import json
 import pathlib
 import re
 import sys
 
 PAGE_CONTEXT = "announcement page"
+WEB_CONTEXT = "page"
 NAMED_CALLS = {"tr", "in_context", "tile"}
 
 
@@ -168,10 +175,36 @@ def page_entries(folders, root):
     return entries
 
 
+HTML_TEXT = re.compile(r">([^<>]+)<")
+HTML_NAME = re.compile(r'aria-label="([^"]*)"')
+JS_TEXT = re.compile(r"""kfText\(\s*'((?:[^'\\\n]|\\.)*)'""")
+
+
+def web_entries(folder, root):
+    """The page's labels and messages, each as the page shows it."""
+    entries = {}
+    for path in sorted(folder.glob("*.html")) + sorted(folder.glob("*.js")):
+        where = path.resolve().relative_to(root).as_posix()
+        text = path.read_text(encoding="utf-8")
+        patterns = [JS_TEXT] if path.suffix == ".js" else [HTML_TEXT, HTML_NAME]
+        for pattern in patterns:
+            for match in pattern.finditer(text):
+                value = match.group(1).strip()
+                if path.suffix == ".js":
+                    value = unescape(value, where)
+                if holds_chinese(value):
+                    line = text.count("\n", 0, match.start()) + 1
+                    entries.setdefault((WEB_CONTEXT, value), []).append(f"{where}:{line}")
+    return entries
+
+
 def all_entries(args):
+    root = args.src.resolve().parent
     entries = code_entries(args.src)
-    for key, places in page_entries(args.pages, args.src.resolve().parent).items():
-        entries.setdefault(key, []).extend(places)
+    found = [page_entries(args.pages, root)] + [web_entries(folder, root) for folder in args.web]
+    for more in found:
+        for key, places in more.items():
+            entries.setdefault(key, []).extend(places)
     return entries
 
 
@@ -187,6 +220,13 @@ def po_quote(text):
     return '""\n' + "\n".join(f'"{piece}"' for piece in pieces)
 
 
+PAGE_NOTE = (
+    "#. A whole announcement page. In a translation, the first line is the page's\n"
+    "#. heading, {logo} draws the game's logo, and every other character is shown\n"
+    "#. as written (the original's markup of blanks and capitals is not used).\n"
+)
+
+
 def write_pot(entries, out):
     chunks = [
         '# The texts of the game, keyed by their Chinese originals.\n'
@@ -195,7 +235,8 @@ def write_pot(entries, out):
         '"Content-Type: text/plain; charset=UTF-8\\n"\n'
     ]
     for (context, text), places in sorted(entries.items(), key=lambda item: item[1][0]):
-        chunk = "".join(f"#: {place}\n" for place in places)
+        chunk = PAGE_NOTE if context == PAGE_CONTEXT else ""
+        chunk += "".join(f"#: {place}\n" for place in places)
         if context:
             chunk += f"msgctxt {po_quote(context)}\n"
         chunk += f"msgid {po_quote(text)}\nmsgstr \"\"\n"
@@ -330,7 +371,8 @@ def write_table(catalogues, template, out):
     for language, catalogue in sorted(catalogues.items()):
         name = "entries_" + re.sub(r"[^A-Za-z0-9]", "_", language)
         names.append((language, name))
-        keys = sorted(template, key=lambda key: (key[0].encode(), key[1].encode()))
+        keys = sorted((key for key in template if key[0] != WEB_CONTEXT),
+                      key=lambda key: (key[0].encode(), key[1].encode()))
         lines.append(f"inline constexpr std::array<Entry, {len(keys)}> {name}{{{{")
         for context, text in keys:
             translated = catalogue[(context, text)][0]
@@ -347,15 +389,33 @@ def write_table(catalogues, template, out):
         out.write_text(text, encoding="utf-8")
 
 
+def write_page_script(template, catalogue_paths, out):
+    texts = {}
+    for path in catalogue_paths:
+        texts[path.stem] = {text: translated for (context, text), (translated, _, _) in
+                            sorted(read_po(path).items()) if context == WEB_CONTEXT}
+    script = template.read_text(encoding="utf-8")
+    marker = "/* page texts */{}"
+    if marker not in script:
+        raise SystemExit(f"{template}: no {marker} to fill in")
+    out.write_text(script.replace(marker, json.dumps(texts, ensure_ascii=False, sort_keys=True)),
+                   encoding="utf-8")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("action", choices=["pot", "build"])
-    parser.add_argument("--src", type=pathlib.Path, required=True)
+    parser.add_argument("action", choices=["pot", "build", "page"])
+    parser.add_argument("--src", type=pathlib.Path)
     parser.add_argument("--pages", type=pathlib.Path, nargs="*", default=[])
+    parser.add_argument("--web", type=pathlib.Path, nargs="*", default=[])
+    parser.add_argument("--template", type=pathlib.Path)
     parser.add_argument("--pot", type=pathlib.Path)
     parser.add_argument("-o", "--out", type=pathlib.Path, required=True)
     parser.add_argument("--po", type=pathlib.Path, nargs="*", default=[])
     args = parser.parse_args()
+    if args.action == "page":
+        write_page_script(args.template, args.po, args.out)
+        return 0
 
     code = all_entries(args)
     if args.action == "pot":
@@ -364,8 +424,8 @@ def main():
     template = set(read_po(args.pot))
     faults = template_faults(code, template)
     if faults:
-        faults.append(f"make the template again: python3 po/catalogue.py pot --src src "
-                      f"--pages strings web/strings -o po/kingfisher.pot")
+        faults.append("make the template again: python3 po/catalogue.py pot --src src "
+                      "--pages strings web/strings --web web/page -o po/kingfisher.pot")
     stale = template - set(code)
     for context, text in sorted(stale):
         print(f"{args.pot}: the code no longer uses {text!r}", file=sys.stderr)

@@ -65,7 +65,7 @@ def main():
     with tempfile.TemporaryDirectory() as name:
         run = subprocess.run(
             [sys.executable, SCRIPT, "build", "--src", SOURCE / "src",
-             "--pages", SOURCE / "strings", SOURCE / "web" / "strings",
+             "--pages", SOURCE / "strings", SOURCE / "web" / "strings", "--web", SOURCE / "web" / "page",
              "--pot", SOURCE / "po" / "kingfisher.pot", "-o", pathlib.Path(name) / "table.h",
              "--po", *sorted((SOURCE / "po").glob("*.po"))],
             capture_output=True, text=True)

@@ -12,7 +12,8 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 // In order: a file comes after every file it names. The page (index.html)
 // and the service worker (sw.js) keep their names.
 const hashed = [
-  'game-font.woff2', 'icon.svg', 'icon-192.png', 'icon-512.png', 'xterm.js', 'xterm.css', 'keys.js', 'kingfisher.js',
+  'game-font.woff2', 'icon.svg', 'icon-192.png', 'icon-512.png', 'xterm.js', 'xterm.css', 'keys.js', 'lang.js',
+  'kingfisher.js',
   'page.js', 'page.css',
   'manifest.webmanifest',
 ];

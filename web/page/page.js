@@ -335,7 +335,7 @@
 
   function showSaveLine(text, stored) {
     const code = codeIn(text);
-    saveLine.textContent = '存档码:' + (code || '(还没有存档)');
+    saveLine.textContent = kfText('存档码:{}', code || kfText('(还没有存档)'));
     saveLine.dataset.stored = stored ? 'yes' : 'no';
     byId('copy-code').disabled = !code;
     byId('type-code').disabled = !(typing && code);
@@ -384,7 +384,7 @@
       storedSave = saveText();
       savedAt = lastSaved();
       showSaveLine(storedSave, !error);
-      if (error) status.textContent = '浏览器不让本页存档:存档只留到关闭本页为止。';
+      if (error) status.textContent = kfText('浏览器不让本页存档:存档只留到关闭本页为止。');
       removeDependency('kf-save');
     });
   }
@@ -401,7 +401,7 @@
       document.execCommand('copy');
       copy.remove();
     }
-    status.textContent = '存档码 ' + code + ' 已复制。';
+    status.textContent = kfText('存档码 {} 已复制。', code);
     widget.focus();
   }
   byId('copy-code').addEventListener('click', copySaveCode);
@@ -475,12 +475,13 @@
       openInNewTab: (address) => { window.open(address, '_blank', 'noopener'); },
       fetchToFile,
       attachFileSystem,
-      gameEnded: (code) => endOfGame('游戏已结束(退出码 ' + code + ')。按“重新开始”再玩。'),
+      gameEnded: (code) => endOfGame(kfText('游戏已结束(退出码 {})。按“重新开始”再玩。', code)),
     },
+    arguments: kfLanguage.arguments,
     preRun: [],
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    onAbort: (what) => endOfGame('游戏出错停止了(' + what + ')。按“重新开始”再玩。'),
+    onAbort: (what) => endOfGame(kfText('游戏出错停止了({})。按“重新开始”再玩。', what)),
   };
 
   window.addEventListener('beforeunload', (event) => {
@@ -504,8 +505,9 @@
     const script = document.createElement('script');
     script.src = document.querySelector('meta[name="kf-game"]').content;
     script.onerror = () => {
-      byId('loading').textContent = '游戏程序 ' + script.src.split('/').pop()
-        + ' 没能载入:请把它和 index.html 放在同一个文件夹里,再重新载入本页。';
+      byId('loading').textContent = kfText(
+        '游戏程序 {} 没能载入:请把它和 index.html 放在同一个文件夹里,再重新载入本页。',
+        script.src.split('/').pop());
     };
     document.body.append(script);
   }
@@ -525,9 +527,9 @@
     await storingDone;
     storesAllowed = false;
     interrupt();
-    endOfGame('游戏移到了另一个标签页,这里已经停下。');
+    endOfGame(kfText('游戏移到了另一个标签页,这里已经停下。'));
     byId('restart-line').hidden = true;
-    byId('elsewhere-text').textContent = '游戏移到了这个浏览器的另一个标签页。';
+    byId('elsewhere-text').textContent = kfText('游戏移到了这个浏览器的另一个标签页。');
     byId('elsewhere').hidden = false;
     if (letGo) letGo();
   }
@@ -549,7 +551,7 @@
       location.reload();
       return;
     }
-    byId('elsewhere-text').textContent = '正在把游戏移到这里……';
+    byId('elsewhere-text').textContent = kfText('正在把游戏移到这里……');
     byId('play-here').disabled = true;
     if (channel) channel.postMessage({ letGoAsked: Date.now() });
     const waiting = new AbortController();
@@ -738,7 +740,7 @@
         await document.documentElement.requestFullscreen();
         await navigator.keyboard.lock();
       } catch (error) {
-        status.textContent = '浏览器没有允许全屏锁定键盘:' + error.message;
+        status.textContent = kfText('浏览器没有允许全屏锁定键盘:{}', error.message);
       }
       widget.focus();
     });
@@ -756,7 +758,7 @@
     const fontLoaded = document.fonts.load('16px "KF Mono"', '翠鸟').catch(() => []);
     await Promise.race([fontLoaded, new Promise((late) => setTimeout(late, fontWaitMs))]);
     widget.open(screenBox);
-    widget.textarea?.setAttribute('aria-label', '游戏的键盘输入');
+    widget.textarea?.setAttribute('aria-label', kfText('游戏的键盘输入'));
     showTouchKeys();
     fitScreen();
     widget.focus();
