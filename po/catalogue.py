@@ -25,7 +25,10 @@ under the context "page".
         writes the page's script with the page's entries of each catalogue.
 
 Rules a translation keeps: the same number of "{}" as the original; a tile
-is two columns wide; English holds no Chinese character.
+is two columns wide; English holds no Chinese character; no line of the
+game's texts is wider than the widest line of the Chinese game (a blank of
+a Chinese story is a line break), so that a window that shows the Chinese
+game whole shows every translation whole.
 """
 
 import argparse
@@ -318,8 +321,21 @@ def template_faults(code, template):
     return faults
 
 
+def original_lines(context, text):
+    """The lines a Chinese text takes on screen; a story's blanks break lines."""
+    if context == PAGE_CONTEXT or text.isascii():
+        return text.split("\n")
+    return [line for piece in text.split("\n") for line in piece.split(" ")]
+
+
+def widest_line(template):
+    return max(columns(line) for context, text in template if context != WEB_CONTEXT
+               for line in original_lines(context, text))
+
+
 def translation_faults(path, language, template, catalogue):
     faults = []
+    widest = widest_line(template)
     for key in template:
         context, text = key
         label = f"{text!r}" + (f" (context {context!r})" if context else "")
@@ -338,6 +354,8 @@ def translation_faults(path, language, template, catalogue):
             faults.append(f"{where}: the tile {translated!r} is not two columns wide")
         elif language == "en" and holds_chinese(translated):
             faults.append(f"{where}: Chinese left in the English of {label}")
+        elif context != WEB_CONTEXT and max(map(columns, translated.split("\n"))) > widest:
+            faults.append(f"{where}: a line wider than the Chinese game's {widest} columns")
     return faults
 
 

@@ -14,9 +14,9 @@ import tempfile
 SOURCE = pathlib.Path(sys.argv[1]).resolve()
 SCRIPT = SOURCE / "po" / "catalogue.py"
 
-CODE = 'void f() { say(console, 0x7, tr("按任意键")); }\nconstexpr Look wall{1, tile("墙"), 0xA};\n'
-TEMPLATE = 'msgid "按任意键"\nmsgstr ""\n\nmsgctxt "tile"\nmsgid "墙"\nmsgstr ""\n'
-ENGLISH = 'msgid "按任意键"\nmsgstr "Press a key"\n\nmsgctxt "tile"\nmsgid "墙"\nmsgstr "##"\n'
+CODE = 'void f() { say(console, 0x7, tr("按任意键继续")); }\nconstexpr Look wall{1, tile("墙"), 0xA};\n'
+TEMPLATE = 'msgid "按任意键继续"\nmsgstr ""\n\nmsgctxt "tile"\nmsgid "墙"\nmsgstr ""\n'
+ENGLISH = 'msgid "按任意键继续"\nmsgstr "Press a key"\n\nmsgctxt "tile"\nmsgid "墙"\nmsgstr "##"\n'
 
 
 def build(folder, code=CODE, template=TEMPLATE, english=ENGLISH):
@@ -44,7 +44,7 @@ def main():
             ("a context the template lacks",
              dict(code=CODE.replace('tile("墙")', 'tile("tile: torch", "墙")')), "the template lacks"),
             ("an entry the catalogue misses",
-             dict(english=ENGLISH.split("\n\n")[1]), "no entry for '按任意键'"),
+             dict(english=ENGLISH.split("\n\n")[1]), "no entry for '按任意键继续'"),
             ("an empty translation",
              dict(english=ENGLISH.replace('"Press a key"', '""')), "no translation of"),
             ("a fuzzy entry",
@@ -53,9 +53,11 @@ def main():
              dict(english=ENGLISH.replace('"##"', '"###"')), "not two columns wide"),
             ("Chinese left in English",
              dict(english=ENGLISH.replace("Press a key", "Press 键")), "Chinese left"),
+            ("a line wider than any of the Chinese game",
+             dict(english=ENGLISH.replace("Press a key", "Press any key now")), "a line wider"),
             ("a number place lost",
-             dict(code=CODE.replace("按任意键", "第{}关"), template=TEMPLATE.replace("按任意键", "第{}关"),
-                  english=ENGLISH.replace("按任意键", "第{}关")), "other '{}' places"),
+             dict(code=CODE.replace("按任意键继续", "第{}关"), template=TEMPLATE.replace("按任意键继续", "第{}关"),
+                  english=ENGLISH.replace("按任意键继续", "第{}关")), "other '{}' places"),
         ]
         for what, files, message in cases:
             status, errors = build(folder, **files)
