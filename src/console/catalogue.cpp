@@ -32,6 +32,12 @@ bool has_catalogue(std::string_view code) {
     return code == chinese || find_language(code) != nullptr;
 }
 
+std::string spoken_languages() {
+    std::string list(chinese);
+    for (const Language& each : catalogue::languages) list.append(", ").append(each.code);
+    return list;
+}
+
 bool set_language(std::string_view code) {
     if (code == chinese) {
         current = nullptr;

@@ -20,6 +20,8 @@ std::string_view language();
 // and returns false.
 bool set_language(std::string_view code);
 bool has_catalogue(std::string_view code);
+// Every language the game speaks, as "zh, en".
+std::string spoken_languages();
 
 // The text the player reads for a Chinese original. A text the catalogue
 // does not know comes back as it is (the player's own announcements, typed

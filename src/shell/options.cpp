@@ -74,8 +74,8 @@ Options parse_options(std::span<const std::string_view> arguments) {
                 break;
             case 'L':
                 if (!has_catalogue(optarg)) {
-                    return wrong("--lang knows no language \"" + std::string(optarg) +
-                                 "\" (zh, en)");
+                    return wrong("--lang knows no language \"" + std::string(optarg) + "\" (" +
+                                 spoken_languages() + ")");
                 }
                 options.language = optarg;
                 break;

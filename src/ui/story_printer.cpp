@@ -13,8 +13,8 @@ constexpr Millis story_pause{2000};
 // How a language's stories are typed. Chinese: one 30 ms step per byte the
 // character takes in the game's code page (60 ms a Chinese character), and a
 // blank starts a new line. Other languages: one 20 ms step per character,
-// which keeps the English stories as long in all as the Chinese ones (8640
-// characters against 5777 bytes), and blanks are blanks between words.
+// which keeps the English stories about as long in all as the Chinese ones
+// (8587 characters against 5779 bytes), and blanks are blanks between words.
 struct Pace {
     Millis step;
     bool per_code_page_byte;
