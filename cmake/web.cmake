@@ -70,10 +70,18 @@ set(KF_WEB_PAGE_FILES index.html page.js keys.js page.css sw.js manifest.webmani
   icon-512.png)
 list(TRANSFORM KF_WEB_PAGE_FILES PREPEND "${KF_WEB_PAGE_DIR}/")
 set(KF_WEB_FILES ${KF_WEB_PAGE_FILES} "${KF_XTERM_DIR}/lib/xterm.js" "${KF_XTERM_DIR}/css/xterm.css")
+# The page's script of languages, with the page's texts of every catalogue.
+add_custom_command(OUTPUT "${KF_WEB_STAGE}/lang.js"
+  COMMAND "${KF_CATALOGUE_PYTHON}" "${KF_CATALOGUE_SCRIPT}" page
+    --template "${KF_WEB_PAGE_DIR}/lang.js" -o "${KF_WEB_STAGE}/lang.js" --po ${KF_CATALOGUES}
+  DEPENDS "${KF_CATALOGUE_SCRIPT}" "${KF_WEB_PAGE_DIR}/lang.js" ${KF_CATALOGUES}
+    "${KF_CATALOGUE_HEADER}"
+  COMMENT "Writing the page's texts in every language")
 add_custom_target(kf_web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KF_WEB_FILES} "${KF_WEB_STAGE}"
   COMMAND ${KF_NODE} "${CMAKE_SOURCE_DIR}/web/build/site.mjs" "${KF_WEB_STAGE}" "${KF_WEB_SITE_DIR}"
     "${KF_SITE_BASE}"
   DEPENDS ${KF_WEB_FILES} ${KF_WEB_FONT_FILES} "${CMAKE_SOURCE_DIR}/web/build/site.mjs"
+    "${KF_WEB_STAGE}/lang.js"
   COMMENT "Laying out the page in ${KF_WEB_SITE_DIR}")
 add_dependencies(kf_web_page kingfisher)

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/game.h"
+#include "console/catalogue.h"
 #include "console/host.h"
+#include "console/language_choice.h"
 #include "console/platform.h"
 #include "shell/options.h"
 #include "shell/play_folder.h"
@@ -52,12 +54,22 @@ bool go_to_play_folder(const kf::Options& options) {
     return !error;
 }
 
+// The language, before anything is said: --lang, KINGFISHER_LANG, the
+// locale, the system's interface languages.
+void choose_language(const kf::Options& options) {
+    kf::LanguageSources sources = kf::language_sources_from_environment();
+    sources.command_line = options.language;
+    sources.system = kf::system_languages();
+    kf::set_language(kf::choose_language(sources, kf::has_catalogue));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     kf::note_program_argument(argc > 0 ? argv[0] : nullptr);
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const kf::Options options = kf::parse_options(arguments);
+    choose_language(options);
     if (options.action != kf::Options::Action::play) return answer(options);
     if (!go_to_play_folder(options)) return 1;
     int status = 0;

@@ -6,6 +6,7 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter2/chapter2.h"
+#include "console/catalogue.h"
 #include "screens/screens.h"
 #include "shell/feed.h"
 #include "shell/savecode.h"
@@ -20,43 +21,45 @@ bool chapter1_passed() {
 }
 
 void draw_chapters(Terminal& console) {
-    say(console, 0x8, "请选择想要游玩的章节:");
+    say(console, 0x8, tr("请选择想要游玩的章节:"));
     if (chapter1_passed()) {
-        say(console, 0xA, "第一章节:矩阵探秘(已通关)");
+        say(console, 0xA, tr("第一章节:矩阵探秘(已通关)"));
     } else {
-        say(console, 0xC, "第一章节:矩阵探秘(冒险中)");
+        say(console, 0xC, tr("第一章节:矩阵探秘(冒险中)"));
     }
     if (!chapter1_passed()) {
         say(console, 0x8,
-            "第二章节:暂未解锁(" + std::to_string(cs[1]) + "/" +
-                std::to_string(chapter1_level_count()) + ")");
+            fill(tr("第二章节:暂未解锁({}/{})"),
+                 {std::to_string(cs[1]), std::to_string(chapter1_level_count())}));
     } else if (cs[2] <= 0) {
-        say(console, 0xC, "第二章节:管道追踪(冒险中)");
+        say(console, 0xC, tr("第二章节:管道追踪(冒险中)"));
     } else {
-        say(console, 0xA, "第二章节:管道追踪(已通关)");
+        say(console, 0xA, tr("第二章节:管道追踪(已通关)"));
     }
-    say(console, 0x8, "第三章节:暂未解锁(" + std::to_string(cs[1] + cs[2]) + "/16)");
+    say(console, 0x8, fill(tr("第三章节:暂未解锁({}/16)"), {std::to_string(cs[1] + cs[2])}));
 }
 
 void draw_hints(Terminal& console) {
-    say(console, 0x7, "成就列表:按下数字9查看");
-    say(console, 0x6, "按字母S进入阿棠的良心商店!");
+    say(console, 0x7, tr("成就列表:按下数字9查看"));
+    say(console, 0x6, tr("按字母S进入阿棠的良心商店!"));
     console.write("\n");
-    say(console, 0x9, "想要查看游戏动态?按Ctrl+Z查看公告或按G进入官网!");
-    say(console, 0xE, "冷知识:按下Ctrl+E即可进入控制台!");
-    say(console, 0xD, "按数字0对游戏进度进行存档\n温馨提示:存档码输错了怎么办?进入控制台进行调整!");
+    say(console, 0x9, tr("想要查看游戏动态?按Ctrl+Z查看公告或按G进入官网!"));
+    say(console, 0xE, tr("冷知识:按下Ctrl+E即可进入控制台!"));
+    say(console, 0xD,
+        tr("按数字0对游戏进度进行存档\n温馨提示:存档码输错了怎么办?进入控制台进行调整!"));
     console.write("\n");
     if (news == 1) {
-        say(console, 0xC, "发现更新版本(请前往官网更新!)");
+        say(console, 0xC, tr("发现更新版本(请前往官网更新!)"));
         console.write("\n");
     } else {
-        say(console, 0xE, "已是最新版本");
+        say(console, 0xE, tr("已是最新版本"));
     }
 }
 
 void save(Terminal& console) {
     const std::string code = progress_code();
-    if (save_or_warn(code, console)) say(console, 0x4, "./file/userdata.txt修改已生效:" + code);
+    if (save_or_warn(code, console))
+        say(console, 0x4, fill(tr("./file/userdata.txt修改已生效:{}"), {code}));
     colorclear(console);
     wait(console, 1);
 }

@@ -32,7 +32,7 @@ constexpr std::array<Look, 4> looks{{
     empty_look,
     green_wall_look,
     blue_door_look,
-    {key_code, "钥", 0xE},
+    {key_code, tile("钥"), 0xE},
 }};
 
 constexpr Pos start{1, 1};

@@ -36,8 +36,8 @@ constexpr std::array<Look, 5> looks{{
     empty_look,
     green_wall_look,
     blue_door_look,
-    {fake_wall, "樯", 0xA},
-    {hollow_wall, "墙", 0x2},
+    {fake_wall, tile("樯"), 0xA},
+    {hollow_wall, tile("墙"), 0x2},
 }};
 
 constexpr Pos start{1, 1};

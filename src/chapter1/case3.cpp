@@ -9,6 +9,7 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter1/chapter1_level.h"
+#include "console/catalogue.h"
 #include "ui/ops.h"
 
 namespace kf {
@@ -37,10 +38,10 @@ constexpr Map<12, 12> initial_map{{
     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},  // 11
 }};
 
-constexpr Look dark_door_look{false_door, "门", 0x1};
-constexpr Look candy_look{candy, "糖", 0xC};
-constexpr Look poisoned_candy_look{poisoned_candy, "糖", 0x4};
-constexpr Look flowers_look{flowers, "花", 0xE};
+constexpr Look dark_door_look{false_door, tile("门"), 0x1};
+constexpr Look candy_look{candy, tile("糖"), 0xC};
+constexpr Look poisoned_candy_look{poisoned_candy, tile("糖"), 0x4};
+constexpr Look flowers_look{flowers, tile("花"), 0xE};
 // The real door is a stone in easy mode and a monster otherwise.
 constexpr std::array<Look, 7> stone_looks{{empty_look,
                                            green_wall_look,
@@ -48,14 +49,14 @@ constexpr std::array<Look, 7> stone_looks{{empty_look,
                                            candy_look,
                                            poisoned_candy_look,
                                            flowers_look,
-                                           {real_door, "石", 0x9}}};
+                                           {real_door, tile("石"), 0x9}}};
 constexpr std::array<Look, 7> monster_looks{{empty_look,
                                              green_wall_look,
                                              dark_door_look,
                                              candy_look,
                                              poisoned_candy_look,
                                              flowers_look,
-                                             {real_door, "怪", 0x9}}};
+                                             {real_door, tile("怪"), 0x9}}};
 
 constexpr Pos start{1, 1};
 constexpr Pos candy_place{3, 1};
@@ -73,8 +74,8 @@ constexpr std::array<int, 12> accepted_passwords{137, 173, 317, 371, 713, 731,
 
 constexpr std::string_view hint_note = "你在起点处发现一张纸条:你只有1次机会输入密码";
 constexpr std::string_view hint_three_flowers = "你在地上发现了三朵小花,十分漂亮";
-constexpr std::string_view hint_count_before = "你在地上发现了";
-constexpr std::string_view hint_count_after = "朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶";
+constexpr std::string_view hint_count =
+    "你在地上发现了{}朵小花,十分漂亮,小花旁边放着一张纸条:一人站杆顶";
 
 constexpr std::string_view intro =
     "密码游戏,都玩过吧? 特别是那种靠推理获取信息的游戏? "
@@ -133,8 +134,7 @@ Play new_play() {
 std::string hint_of(const Play& play) {
     if (!play.flowers_seen) return std::string(hint_note);
     if (difficulty() != Difficulty::hard) return std::string(hint_three_flowers);
-    return std::string(hint_count_before) + std::to_string(play.flower_count) +
-           std::string(hint_count_after);
+    return fill(tr(hint_count), {std::to_string(play.flower_count)});
 }
 
 // D presses count while the counter runs, wherever the player goes, as long

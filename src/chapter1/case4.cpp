@@ -8,6 +8,7 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter1/chapter1_level.h"
+#include "console/catalogue.h"
 #include "shell/state.h"
 #include "ui/ops.h"
 
@@ -39,12 +40,12 @@ constexpr Map<15, 15> initial_map{{
 
 constexpr std::array<Look, 5> looks{{
     empty_look,
-    {cell::wall, "墙", 0xD},
+    {cell::wall, tile("墙"), 0xD},
     blue_door_look,
-    {tv, "电", 0xA},
-    {character_code, "乐", 0x2},
+    {tv, tile("tile: television", "电"), 0xA},
+    {character_code, tile("乐"), 0x2},
 }};
-constexpr Shown spikes_shown{"刺", 0x8};
+constexpr Shown spikes_shown{tile("刺"), 0x8};
 
 constexpr Pos start{7, 9};
 constexpr Pos character_place{7, 10};
@@ -151,8 +152,8 @@ bool win_math_achievement() {
 // across it; the player is not drawn in a spike row.
 void draw_frame(Terminal& console, const Play& play, Hint hint, bool announce) {
     cls(console);
-    if (hint != Hint::none) say(console, hint_colour, text_of(hint));
-    if (announce) say(console, hint_colour, achievement_line);
+    if (hint != Hint::none) say(console, hint_colour, tr(text_of(hint)));
+    if (announce) say(console, hint_colour, tr(achievement_line));
     if (hint == Hint::none) console.write("\n");
     draw_places(console, play.grid.rows(), play.grid.columns(), [&](Pos at) {
         return play.spike_row(at.row) ? spikes_shown
@@ -222,7 +223,7 @@ std::string_view win_text(const Play& play) {
 void show_ending(Terminal& console, const Play& play, End end) {
     if (end == End::spiked) {
         cls(console);
-        say(console, fail_colour, fail_text);
+        say(console, fail_colour, tr(fail_text));
         colorclear(console);
         pause(console);
         return;

@@ -8,6 +8,7 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter1/chapter1_level.h"
+#include "console/catalogue.h"
 #include "shell/state.h"
 #include "ui/ops.h"
 
@@ -41,11 +42,11 @@ constexpr std::array<Look, 8> looks{{
     empty_look,
     green_wall_look,
     blue_door_look,
-    {torch, "电", 0xC},
-    {key, "钥", 0x6},
-    {monster, "怪", 0x7},
-    {false_wall, "墙", 0xA},
-    {beam, "光", 0xB},
+    {torch, tile("tile: torch", "电"), 0xC},
+    {key, tile("钥"), 0x6},
+    {monster, tile("怪"), 0x7},
+    {false_wall, tile("墙"), 0xA},
+    {beam, tile("光"), 0xB},
 }};
 
 constexpr Pos start{1, 1};
@@ -77,7 +78,7 @@ constexpr std::string_view hint_gun_owner =
 constexpr std::string_view intro =
     "你来到了一个黑暗的空间,你根本看不清前面有什么东西, 回去的路也被阻断了,你只能在黑暗中继续探索 "
     "你只能看到以自己为中心一定范围内的路况 你只能尽可能快地离开了...";
-constexpr std::string_view blast = "炸";
+constexpr Tile blast = tile("炸");
 constexpr int blast_rows = 10;
 constexpr int blast_columns = 30;
 constexpr std::string_view gun_text =
@@ -128,13 +129,13 @@ void widen_view(Play& play) {
 // The hint lines, without an empty line after them.
 void draw_hints(Terminal& console, const Play& play) {
     if (play.monster_state == Monster::chasing) {
-        say(console, hint_attribute, hint_chased);
+        say(console, hint_attribute, tr(hint_chased));
     } else if (play.torch_taken && !play.key_taken) {
-        say(console, hint_attribute, hint_torch);
+        say(console, hint_attribute, tr(hint_torch));
     } else if (play.key_taken) {
-        say(console, 0x6, hint_key);
+        say(console, 0x6, tr(hint_key));
     }
-    if (shop[0] == 1) say(console, 0xB, hint_gun_owner);
+    if (shop[0] == 1) say(console, 0xB, tr(hint_gun_owner));
 }
 
 // The beam of a shot fills the eight cells around the monster.
@@ -226,7 +227,7 @@ void gun_ending(Terminal& console) {
     cls(console);
     console.set_attribute(0xB);
     for (int row = 0; row < blast_rows; ++row) {
-        for (int column = 0; column < blast_columns; ++column) console.write(blast);
+        for (int column = 0; column < blast_columns; ++column) console.write(drawn(blast));
         console.write("\n");
     }
     wait(console, 1);
@@ -244,7 +245,7 @@ void win_ending(Terminal& console, const Play& play) {
         if (play.monster_place != monster_start) {
             if (ac[1] == 0) ac[1] = 1;
             console.write("\n");
-            say(console, 0xA, achievement_line);
+            say(console, 0xA, tr(achievement_line));
         }
         save_progress(console);
     }

@@ -11,6 +11,7 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter1/chapter1_level.h"
+#include "console/catalogue.h"
 #include "ui/ops.h"
 
 namespace kf {
@@ -46,8 +47,8 @@ constexpr std::array<Look, 5> ride_looks{{
     empty_look,
     green_wall_look,
     blue_door_look,
-    {elevator_wall, "墙", 0x9},
-    {dark_wall, "墙", 0x2},
+    {elevator_wall, tile("墙"), 0x9},
+    {dark_wall, tile("墙"), 0x2},
 }};
 constexpr std::array<Look, 7> looks{{
     ride_looks[0],
@@ -55,10 +56,10 @@ constexpr std::array<Look, 7> looks{{
     ride_looks[2],
     ride_looks[3],
     ride_looks[4],
-    {spike, "刺", 0x8},
-    {false_wall, "墙", 0xA},
+    {spike, tile("刺"), 0x8},
+    {false_wall, tile("墙"), 0xA},
 }};
-constexpr Shown monster_shown{"怪", 0xC};
+constexpr Shown monster_shown{tile("怪"), 0xC};
 
 constexpr Pos start{1, 1};
 constexpr Pos monster_start{6, 9};
@@ -157,7 +158,7 @@ void draw_frame(Terminal& console, const Play& play) {
 // a wait. The spike stays.
 bool spiked(Terminal& console, Play& play) {
     if (play.grid.at(play.player) != spike) return false;
-    put(console, hint_attribute, "\n" + std::string(spiked_text) + "\n");
+    put(console, hint_attribute, "\n" + std::string(tr(spiked_text)) + "\n");
     play.player = start;
     pause(console);
     return true;

@@ -13,6 +13,7 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter1/chapter1_level.h"
+#include "console/catalogue.h"
 #include "shell/state.h"
 #include "ui/ops.h"
 
@@ -85,16 +86,16 @@ constexpr Map<25, 30> initial_map{{
 constexpr std::array<Look, 9> looks{{
     empty_look,
     green_wall_look,
-    {blue_wall, "墙", 0x9},
-    {torch, "电", 0xC},
-    {blue_bullet, "弹", 0x1},
-    {yellow_bullet, "弹", 0x6},
-    {sealed_door, "门", 0x9},
-    {spike, "刺", 0x8},
-    {beam, "光", 0x9},
+    {blue_wall, tile("墙"), 0x9},
+    {torch, tile("tile: torch", "电"), 0xC},
+    {blue_bullet, tile("弹"), 0x1},
+    {yellow_bullet, tile("弹"), 0x6},
+    {sealed_door, tile("门"), 0x9},
+    {spike, tile("刺"), 0x8},
+    {beam, tile("光"), 0x9},
 }};
-constexpr Shown boss_shown{"怪", 0x4};
-constexpr Shown monster_shown{"怪", 0x7};
+constexpr Shown boss_shown{tile("怪"), 0x4};
+constexpr Shown monster_shown{tile("怪"), 0x7};
 
 constexpr Pos start{1, 1};
 // Where a monster's catch puts the player back.
@@ -144,7 +145,7 @@ constexpr std::string_view intro =
     "看来,今天肯定要打一场硬仗了...... "
     "温馨提示:此关为boss关,会融合前面所有关卡的特性,请做好准备";
 constexpr std::string_view intro_prompt = "按任意键开始挑战!";
-constexpr std::string_view ammo_label = "剩余弹药:";
+constexpr std::string_view ammo_label = "剩余弹药:{}";
 constexpr std::string_view rule_one = "规则1:不要捡黄色的子弹!";
 constexpr std::string_view yellow_line =
     "原来,黄色子弹里装的是退弹器,把你的子弹退成了负数(提示:按Ctrl+Z可以重开)";
@@ -188,9 +189,9 @@ bool refused(Terminal& console) {
     if (shop[0] != 0) return false;
     cls(console);
     logo(console);
-    say(console, 0x8, refusal_note);
-    say(console, 0xC, refusal_need);
-    say(console, 0xD, refusal_joke);
+    say(console, 0x8, tr(refusal_note));
+    say(console, 0xC, tr(refusal_need));
+    say(console, 0xD, tr(refusal_joke));
     colorclear(console);
     wait(console, wait_seconds);
     return true;
@@ -202,15 +203,15 @@ void load_yellow_bullet(Play& play) {
 }
 
 void draw_header(Terminal& console, const Play& play) {
-    say(console, 0xD, std::string(ammo_label) + std::to_string(play.ammo));
-    say(console, 0xA, rule_one);
+    say(console, 0xD, fill(tr(ammo_label), {std::to_string(play.ammo)}));
+    say(console, 0xA, tr(rule_one));
     if (play.ammo < 0) {
-        say(console, 0xB, yellow_line);
+        say(console, 0xB, tr(yellow_line));
     } else {
-        say(console, 0xA, rule_two);
+        say(console, 0xA, tr(rule_two));
     }
-    if (play.boss_state == Boss::awake) say(console, 0xA, rule_three);
-    if (play.boss_state == Boss::punished) say(console, 0xC, rule_three);
+    if (play.boss_state == Boss::awake) say(console, 0xA, tr(rule_three));
+    if (play.boss_state == Boss::punished) say(console, 0xC, tr(rule_three));
 }
 
 bool seen(const Play& play, Pos at) {
@@ -329,7 +330,7 @@ void caught(Terminal& console, Play& play) {
         play.player = caught_respawn;
         play.monster = monster_after_catch;
     }
-    say(console, 0x4, "\n" + std::string(caught_text));
+    say(console, 0x4, "\n" + std::string(tr(caught_text)));
     wait(console, wait_seconds);
 }
 

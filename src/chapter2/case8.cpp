@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "chapter2/chapter2.h"
+#include "console/catalogue.h"
 #include "level/kit.h"
 #include "shell/state.h"
 #include "ui/ops.h"
@@ -234,7 +235,7 @@ void apply_trigger(Flight& flight) {
     }
 }
 
-constexpr Shown flame{"喷", 0x9};
+constexpr Shown flame{tile("喷"), 0x9};
 
 Shown place_shown(const Flight& flight, Pos at) {
     if (at == flight.player) return player_shown;
@@ -242,9 +243,9 @@ Shown place_shown(const Flight& flight, Pos at) {
     static constexpr std::array<Look, 5> looks{{
         green_wall_look,
         blue_door_look,
-        {code::lower, "下", 0xC},
-        {code::upper, "上", 0x9},
-        {code::easy_door, "门", 0x9},
+        {code::lower, tile("下"), 0xC},
+        {code::upper, tile("上"), 0x9},
+        {code::easy_door, tile("门"), 0x9},
     }};
     const int cell = flight.pipe.at(at).value_or(code::empty);
     if (cell == code::easy_door && difficulty() != Difficulty::easy) {
@@ -279,8 +280,8 @@ Result cell_test(const Flight& flight) {
 void draw_heading(Terminal& console, const Flight& flight) {
     cls(console);
     const Message message = stage_message(flight.stage);
-    say(console, message.attribute, message.text);
-    say(console, 0x9, "累计里程:" + std::to_string(flight.mileage()));
+    say(console, message.attribute, tr(message.text));
+    say(console, 0x9, fill(tr("累计里程:{}"), {std::to_string(flight.mileage())}));
 }
 
 // The flight waits on its frame for a key: before it starts, and after the
@@ -289,7 +290,7 @@ void draw_heading(Terminal& console, const Flight& flight) {
 // such key. True when it waited.
 bool waits_for_player(Terminal& console, bool first_frame) {
     if (first_frame) {
-        if (!console.keys_exact()) say(console, 0x8, characters_hint);
+        if (!console.keys_exact()) say(console, 0x8, tr(characters_hint));
         pause(console);
     } else if (console.was_away()) {
         console.forget_presses();
@@ -347,7 +348,7 @@ void show_fail(Terminal& console, std::string_view text) {
 void show_exit(Terminal& console) {
     ending_text(console, exit_text);
     put(console, 0xE, "\n");
-    say(console, 0xE, finale);
+    say(console, 0xE, tr(finale));
     colorclear(console);
     first_win_reward(console, FirstWin{2, 1, 15});
     end_wait(console);
@@ -357,7 +358,7 @@ void show_exit(Terminal& console) {
 
 void case8(Terminal& console) {
     cls(console);
-    print(std::string(intro), console);
+    print(std::string(tr(intro)), console);
     // A Ctrl+Z that cut the story short does not start the flight too.
     console.forget_presses();
     const Result result = fly(console);

@@ -1,10 +1,12 @@
 // What the game asks of the operating system besides the terminal: decoding
-// its double-byte code page, and where its own program file lies. Each
+// its double-byte code page, where its own program file lies, and the
+// languages of the user's interface. Each
 // platform defines these once, in src/console/host/ (the C library's iconv on
 // POSIX, the system's code-page conversion on Windows).
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,5 +52,10 @@ std::filesystem::path program_from_argument(std::string_view argument, const cha
 // game, or an empty path when it names none (no such account, no folder).
 // POSIX only: a game on Windows plays where it is unpacked.
 std::filesystem::path account_home();
+
+// The user's interface languages as the system lists them, first choice first
+// ("en-US", "zh-CN"): Windows' display languages; none on POSIX, where the
+// locale's variables say it.
+std::vector<std::string> system_languages();
 
 }  // namespace kf

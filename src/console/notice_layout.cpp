@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/catalogue.h"
 #include "console/text.h"
 
 namespace kf {
@@ -30,7 +31,9 @@ std::vector<PlacedLine> size_notice_lines(WindowSize needed, WindowSize window) 
     const auto size = [](WindowSize of) {
         return std::to_string(of.columns) + "x" + std::to_string(of.rows);
     };
-    return {{1, 1, "窗口太小"}, {2, 1, "需要 " + size(needed)}, {3, 1, "现在 " + size(window)}};
+    return {{1, 1, std::string(tr("窗口太小"))},
+            {2, 1, fill(tr("需要 {}"), {size(needed)})},
+            {3, 1, fill(tr("现在 {}"), {size(window)})}};
 }
 
 std::vector<PlacedLine> notice_box_lines(std::string_view text, std::string_view caption,

@@ -1,5 +1,6 @@
 #include "level/level_select.h"
 
+#include "console/catalogue.h"
 #include "shell/state.h"
 #include "ui/ops.h"
 
@@ -19,25 +20,25 @@ bool is_open(const ChapterTable& table, const SelectRow& level) {
 void draw_level_line(Terminal& console, const ChapterTable& table, const SelectRow& level) {
     const int number = number_of(table, level);
     if (cs[table.chapter] >= number) {
-        say(console, 0xA, level.name);
+        say(console, 0xA, tr(level.name));
     } else if (first_win(table.chapter, number)) {
-        say(console, 0xC, level.current);
+        say(console, 0xC, tr(level.current));
     } else {
-        say(console, 0x8, all_levels_named() ? level.name : level.locked);
+        say(console, 0x8, tr(all_levels_named() ? level.name : level.locked));
     }
 }
 
 void draw_list(Terminal& console, const ChapterTable& table) {
     cls(console);
-    say(console, 0x8, "开始冒险吧!");
+    say(console, 0x8, tr("开始冒险吧!"));
     colorclear(console);
     for (const SelectRow& level : table.levels) draw_level_line(console, table, level);
     if (table.coming) {
-        say(console, 0x8, all_levels_named() ? table.coming->named : table.coming->unnamed);
+        say(console, 0x8, tr(all_levels_named() ? table.coming->named : table.coming->unnamed));
     }
     console.write("\n");
-    say(console, 0xD, "温馨提示:关卡内按Ctrl+Z可退出关卡,播放剧情时按Ctrl+Z优先跳过剧情!");
-    say(console, 0x9, std::string(table.key_tip) + "\n" + std::string(back_tip));
+    say(console, 0xD, tr("温馨提示:关卡内按Ctrl+Z可退出关卡,播放剧情时按Ctrl+Z优先跳过剧情!"));
+    say(console, 0x9, std::string(tr(table.key_tip)) + "\n" + std::string(tr(back_tip)));
     console.write("\n");
     colorclear(console);
 }

@@ -1,5 +1,6 @@
 #include "level/level_title.h"
 
+#include "console/catalogue.h"
 #include "shell/state.h"
 #include "ui/ops.h"
 
@@ -27,12 +28,12 @@ void level_title(Terminal& console, std::string_view name, const Readouts& reado
                  std::string_view start_line) {
     cls(console);
     logo(console);
-    say(console, 0x7, name);
-    put(console, 0x8, "当前难度:");
+    say(console, 0x7, tr(name));
+    put(console, 0x8, tr("当前难度:"));
     const std::size_t difficulty = difficulty_index();
-    say(console, difficulties[difficulty].attribute, difficulties[difficulty].word);
-    say(console, 0xD, readouts[difficulty]);
-    say(console, 0x3, start_line);
+    say(console, difficulties[difficulty].attribute, tr(difficulties[difficulty].word));
+    say(console, 0xD, tr(readouts[difficulty]));
+    say(console, 0x3, tr(start_line));
     wait(console, 3);
 }
 

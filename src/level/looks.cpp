@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/catalogue.h"
+
 namespace kf {
 namespace {
 
@@ -12,6 +14,10 @@ std::int64_t distance(int from, int to) {
 }
 
 }  // namespace
+
+std::string_view drawn(Tile glyph) {
+    return tr(glyph.context, glyph.chinese);
+}
 
 Shown look_of(Looks looks, int code) {
     const auto found = std::find_if(looks.begin(), looks.end(),
@@ -30,7 +36,7 @@ bool in_view(Pos player, std::int64_t radius, Pos at) {
 }
 
 void draw_hint(Terminal& console, std::string_view hint, Attr attribute) {
-    put(console, attribute, hint);
+    put(console, attribute, tr(hint));
     console.write("\n\n");
 }
 

@@ -19,29 +19,46 @@ constexpr int wall = 1;
 constexpr int door = 2;
 }  // namespace cell
 
+// A two-column glyph as the code writes it, in Chinese, with the role it
+// plays in the catalogue: the same Chinese glyph can stand for two things
+// (电 is a television and a torch) that other languages draw apart.
+struct Tile {
+    std::string_view context;
+    std::string_view chinese;
+};
+constexpr Tile tile(std::string_view chinese) {
+    return {"tile", chinese};
+}
+constexpr Tile tile(std::string_view context, std::string_view chinese) {
+    return {context, chinese};
+}
+
 // How a place is shown: its two-column glyph and the attribute set before it;
 // no attribute means the glyph is written in whatever attribute is set.
 struct Shown {
-    std::string_view glyph;
+    Tile glyph;
     std::optional<Attr> attribute;
 };
 
 // How a cell code is drawn.
 struct Look {
     int code;
-    std::string_view glyph;
+    Tile glyph;
     std::optional<Attr> attribute;
 };
 using Looks = std::span<const Look>;
 
-inline constexpr Look empty_look{cell::empty, "  ", std::nullopt};
-inline constexpr Look green_wall_look{cell::wall, "墙", 0xA};
-inline constexpr Look blue_door_look{cell::door, "门", 0x9};
+inline constexpr Look empty_look{cell::empty, tile("  "), std::nullopt};
+inline constexpr Look green_wall_look{cell::wall, tile("墙"), 0xA};
+inline constexpr Look blue_door_look{cell::door, tile("门"), 0x9};
 
 inline constexpr Attr hint_attribute = 0xD;
-inline constexpr Shown player_shown{"我", 0x7};
+inline constexpr Shown player_shown{tile("我"), 0x7};
 // A place outside the view window of a dark level.
-inline constexpr Shown unseen{"??", 0x8};
+inline constexpr Shown unseen{tile("??"), 0x8};
+
+// A glyph as the player's language draws it.
+std::string_view drawn(Tile glyph);
 
 // The look of a code; a code the level has no look for is an empty cell.
 Shown look_of(Looks looks, int code);
@@ -62,7 +79,7 @@ void draw_places(Terminal& console, int rows, int columns, View view) {
         for (int column = 0; column < columns; ++column) {
             const Shown shown = view(Pos{row, column});
             if (shown.attribute) console.set_attribute(*shown.attribute);
-            console.write(shown.glyph);
+            console.write(drawn(shown.glyph));
         }
         console.write("\n");
     }

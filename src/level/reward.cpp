@@ -1,5 +1,6 @@
 #include "level/reward.h"
 
+#include "console/catalogue.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
 #include "ui/ops.h"
@@ -8,7 +9,7 @@ namespace kf {
 
 void get_coin(Terminal& console, int amount) {
     console.write("\n");
-    say(console, 0x6, "恭喜获得:[金币]x" + std::to_string(amount));
+    say(console, 0x6, fill(tr("恭喜获得:[金币]x{}"), {std::to_string(amount)}));
     coin += amount;
 }
 

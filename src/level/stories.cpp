@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/catalogue.h"
 #include "shell/state.h"
 #include "ui/ops.h"
 
@@ -13,33 +14,41 @@ bool tells_intro(int level) {
     return first_win(1, level) && stories_shown();
 }
 
+// A line in the attribute set.
+void write_line(Terminal& console, std::string_view text) {
+    console.write(text);
+    console.write("\n");
+}
+
 }  // namespace
 
+// The texts given here are originals: each reaches the player in the
+// player's language.
 void intro_story(Terminal& console, int level, std::string_view story, IntroPrompt prompt) {
     cls(console);
     if (!tells_intro(level)) return;
-    print(std::string(story), console);
+    print(std::string(tr(story)), console);
     if (prompt == IntroPrompt::after_empty_line) console.write("\n");
-    if (prompt != IntroPrompt::none) console.write("按任意键继续游戏\n");
+    if (prompt != IntroPrompt::none) write_line(console, tr("按任意键继续游戏"));
     pause(console);
 }
 
 void story_screen(Terminal& console, std::string_view text) {
     cls(console);
-    print(std::string(text), console);
-    console.write("\n按任意键继续游戏\n");
+    print(std::string(tr(text)), console);
+    console.write("\n");
+    write_line(console, tr("按任意键继续游戏"));
     pause(console);
 }
 
 void ending_text(Terminal& console, std::string_view text) {
     cls(console);
-    print(std::string(text), console);
+    print(std::string(tr(text)), console);
 }
 
 void closing_line(Terminal& console, std::string_view text) {
     console.write("\n");
-    console.write(text);
-    console.write("\n");
+    write_line(console, tr(text));
 }
 
 void fail_ending(Terminal& console, std::string_view text, std::string_view closing) {
@@ -52,7 +61,7 @@ void intro_with_prompt(Terminal& console, int level, std::string_view story,
                        std::string_view prompt) {
     cls(console);
     if (!tells_intro(level)) return;
-    print(std::string(story), console);
+    print(std::string(tr(story)), console);
     closing_line(console, prompt);
     pause(console);
 }

@@ -1,22 +1,23 @@
-#include "ui/ops.h"
+#include "console/catalogue.h"
 #include "screens/achievement_list.h"
 #include "screens/screens.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 
 void atimet(Terminal& console) {
-    say(console, 0x9, "成就列表(3)");
+    say(console, 0x9, tr("成就列表(3)"));
     for (std::size_t i = 0; i < achievements.size(); ++i) {
         // Only exactly 1 counts as won: any other value shows the locked form.
         const bool won = ac[i] == 1;
-        say(console, won ? 0xA : 0x8, achievements[i].title);
+        say(console, won ? 0xA : 0x8, tr(achievements[i].title));
         colorclear(console);
-        console.write(won ? achievements[i].won : achievements[i].locked);
+        console.write(tr(won ? achievements[i].won : achievements[i].locked));
         console.write("\n");
     }
     console.write("\n");
-    say(console, 0x7, "按任意键返回首页");
+    say(console, 0x7, tr("按任意键返回首页"));
     pause(console);
 }
 

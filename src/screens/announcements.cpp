@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "console/catalogue.h"
 #include "console/host.h"
 #include "console/text.h"
 #include "screens/screens.h"
@@ -23,6 +24,8 @@ constexpr int page_count = 2;
 // Shown for bytes that are no character, as wide as a Chinese glyph on every
 // terminal and in every code page.
 constexpr std::string_view shown_mark = "？";
+// The catalogue's context of the shipped pages.
+constexpr std::string_view announcement_page = "announcement page";
 
 std::filesystem::path page_file(const std::filesystem::path& folder, int n) {
     return folder / (n == 1 ? "notice1.jvq" : "notice2.jvq");
@@ -64,7 +67,7 @@ std::string shown(const CodePageChar& character) {
     if (character.code == '\n') return "\n";
     if (is_control(character.code)) return {};
     if (character.code == replacement_mark || (character.bytes == 1 && character.code >= 0x80)) {
-        return std::string(shown_mark);
+        return std::string(tr(shown_mark));
     }
     return text::encode(character.code);
 }
@@ -119,7 +122,7 @@ std::filesystem::path source_strings(const std::filesystem::path& program) {
 }
 
 void show_missing_page(Terminal& console, int n) {
-    say(console, 0xC, "这一页公告找不到了");
+    say(console, 0xC, tr("这一页公告找不到了"));
     colorclear(console);
     console.write(page_file("strings", n).generic_string() + "\n");
 }
@@ -145,8 +148,43 @@ std::string notice_in(int n) {
     return lines_of(read_bounded(page_file(notice_folder(), n)));
 }
 
+namespace {
+
+// The page as UTF-8, for its catalogue entry.
+std::string utf8_of(const std::vector<CodePageChar>& characters) {
+    std::string text;
+    for (const CodePageChar& character : characters) text += text::encode(character.code);
+    return text;
+}
+
+// A shipped page in the player's language: the first line is the heading,
+// "{logo}" draws the logo, every other character is shown as it is.
+void show_translated_page(Terminal& console, std::string_view page) {
+    const std::size_t heading_end = std::min(page.find('\n'), page.size());
+    say(console, header_attribute, page.substr(0, heading_end));
+    colorclear(console);
+    std::string_view body = page.substr(std::min(heading_end + 1, page.size()));
+    constexpr std::string_view logo_mark = "{logo}";
+    for (std::size_t mark; (mark = body.find(logo_mark)) != std::string_view::npos;) {
+        console.write(body.substr(0, mark));
+        logo(console);
+        body.remove_prefix(mark + logo_mark.size());
+    }
+    console.write(body);
+}
+
+}  // namespace
+
 void show_notice_page(Terminal& console, std::string_view page) {
     const std::vector<CodePageChar> characters = decode_code_page(page);
+    if (language() != chinese) {
+        const std::string original = utf8_of(characters);
+        const std::string_view translated = tr(announcement_page, original);
+        if (translated.data() != original.data()) {
+            show_translated_page(console, translated);
+            return;
+        }
+    }
     // The header ends after its 17th byte, or before a two-byte character
     // that its 17th byte would cut; that character starts the body.
     std::size_t header_end = 0;
@@ -173,7 +211,8 @@ void notice(Terminal& console) {
         } else {
             show_missing_page(console, page + 1);
         }
-        console.write("\n<- A 上一页 | 下一页 D ->\n按任意键返回首页\n");
+        console.write("\n");
+        console.write(tr("<- A 上一页 | 下一页 D ->\n按任意键返回首页\n"));
         pause(console);
         if (held(console, 'A')) {
             page = (page + page_count - 1) % page_count;

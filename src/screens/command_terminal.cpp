@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "ui/ops.h"
+#include "console/catalogue.h"
 #include "screens/screens.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
@@ -63,11 +64,11 @@ std::string sample_code() {
 void answer(Terminal& console, const Command& command) {
     console.write("\n");
     if (command.ends_in_sample) {
-        say(console, command.attribute, std::string(command.reply) + sample_code());
+        say(console, command.attribute, std::string(tr(command.reply)) + sample_code());
     } else {
-        say(console, command.attribute, command.reply);
+        say(console, command.attribute, tr(command.reply));
     }
-    if (!command.rest.empty()) say(console, 0x7, command.rest);
+    if (!command.rest.empty()) say(console, 0x7, tr(command.rest));
     if (command.debug_mode != 0) test_2_8 = command.debug_mode;
 }
 
@@ -87,7 +88,7 @@ void cmd(Terminal& console) {
     console.show_cursor(true);
     for (;;) {
         cls(console);
-        say(console, 0x8, "控制台(请输入指令)");
+        say(console, 0x8, tr("控制台(请输入指令)"));
         colorclear(console);
         const std::optional<std::string> word = next_word(console);
         if (!word || *word == exit_word) return;

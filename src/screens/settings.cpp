@@ -1,5 +1,6 @@
 #include <string>
 
+#include "console/catalogue.h"
 #include "screens/screens.h"
 #include "shell/login.h"
 #include "shell/state.h"
@@ -10,30 +11,32 @@ namespace {
 
 enum class Next { stay, other_page, leave };
 
-void difficulty_line(Terminal& console, Attr attribute, std::string line, Difficulty level) {
-    if (difficulty() == level) line += "(已选择)";
+void difficulty_line(Terminal& console, Attr attribute, std::string_view name, Difficulty level) {
+    std::string line(tr(name));
+    if (difficulty() == level) line += tr("(已选择)");
     say(console, attribute, line);
 }
 
 void draw_first_page(Terminal& console) {
-    say(console, 0x8, "控制台(第1页)");
+    say(console, 0x8, tr("控制台(第1页)"));
     difficulty_line(console, 0xA, "1.简单模式", Difficulty::easy);
     difficulty_line(console, 0xE, "2.普通模式", Difficulty::normal);
     difficulty_line(console, 0xC, "3.困难模式", Difficulty::hard);
-    say(console, 0x5, "4.噩梦模式(未开发)");
-    say(console, 0x8, "按下对应数字调整难度\n");
-    say(console, 0xD, "温馨提示:如果想重新输入存档码,请按下字符T\n");
-    say(console, 0x9, "D->下一页\n单击B返回首页");
+    say(console, 0x5, tr("4.噩梦模式(未开发)"));
+    say(console, 0x8, tr("按下对应数字调整难度\n"));
+    say(console, 0xD, tr("温馨提示:如果想重新输入存档码,请按下字符T\n"));
+    say(console, 0x9, tr("D->下一页\n单击B返回首页"));
 }
 
 void draw_second_page(Terminal& console) {
-    say(console, 0x8, "控制台(第2页)");
-    say(console, 0xA, "游戏剧情设置:剧情显示调节(0/1)");
-    say(console, 0xC, stories_shown() ? "目前状态:显示剧情" : "目前状态:不显示剧情");
-    say(console, 0xA, "游戏设置:关卡名显示调节(y/n)");
-    say(console, 0xC, all_levels_named() ? "目前状态:显示所有关卡" : "目前状态:只显示已通过的关卡");
+    say(console, 0x8, tr("控制台(第2页)"));
+    say(console, 0xA, tr("游戏剧情设置:剧情显示调节(0/1)"));
+    say(console, 0xC, tr(stories_shown() ? "目前状态:显示剧情" : "目前状态:不显示剧情"));
+    say(console, 0xA, tr("游戏设置:关卡名显示调节(y/n)"));
+    say(console, 0xC,
+        tr(all_levels_named() ? "目前状态:显示所有关卡" : "目前状态:只显示已通过的关卡"));
     console.write("\n");
-    say(console, 0x9, "A<-上一页\n单击B返回首页");
+    say(console, 0x9, tr("A<-上一页\n单击B返回首页"));
 }
 
 // The first key found down acts.

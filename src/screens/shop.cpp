@@ -3,9 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "ui/ops.h"
+#include "console/catalogue.h"
 #include "screens/screens.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
@@ -21,33 +22,33 @@ Attr title_colour(int owned) {
 
 // A label in the plain colour, its value in its own, and the line's end.
 void labelled(Terminal& console, std::string_view label, Attr colour, std::string_view value) {
-    put(console, 0x7, label);
-    say(console, colour, value);
+    put(console, 0x7, tr(label));
+    say(console, colour, tr(value));
 }
 
 void draw_shop(Terminal& console) {
     cls(console);
     logo(console);
-    say(console, 0x9, "阿棠的良心商店-童叟无欺");
-    put(console, 0x7, "温馨提示:阿棠的商店绝对");
-    put(console, 0xD, "非常非常良心且便宜");
-    say(console, 0x7, ",不骗人\nps:你购买的商品只有在标注的适用关卡中才能使用!");
-    say(console, 0x6, "剩余金币:" + std::to_string(coin));
+    say(console, 0x9, tr("阿棠的良心商店-童叟无欺"));
+    put(console, 0x7, tr("温馨提示:阿棠的商店绝对"));
+    put(console, 0xD, tr("非常非常良心且便宜"));
+    say(console, 0x7, tr(",不骗人\nps:你购买的商品只有在标注的适用关卡中才能使用!"));
+    say(console, 0x6, fill(tr("剩余金币:{}"), {std::to_string(coin)}));
     console.write("\n");
-    say(console, title_colour(shop[0]), "商品1:[能量弹枪]");
+    say(console, title_colour(shop[0]), tr("商品1:[能量弹枪]"));
     labelled(console, "能力值:", 0x4, "C");
     labelled(console,
              "描述:新手必备远程武器,价格便宜,子弹还能化为能量体穿墙攻击,买到就是赚到!\n使用方法:"
              "按下Ctrl+想要发射子弹的方向(如Ctrl+W,Ctrl+D)即可直接击中对应方向的敌人\n射程:",
              0x4, "很近(2格)");
     labelled(console, "价格:", 0xA, "60金币");
-    say(console, 0x7, "适用关卡:暂时仅可用于1-5,1-7");
+    say(console, 0x7, tr("适用关卡:暂时仅可用于1-5,1-7"));
     console.write("\n");
-    say(console, title_colour(shop[1]), "商品2:[能量护盾]");
+    say(console, title_colour(shop[1]), tr("商品2:[能量护盾]"));
     labelled(console, "能力值:", 0x6, "B");
-    say(console, 0x7, "描述:新手必备的防御器具,让你进可攻,退可守!");
+    say(console, 0x7, tr("描述:新手必备的防御器具,让你进可攻,退可守!"));
     labelled(console, "价格:", 0xA, "60金币");
-    say(console, 0x7, "适用关卡:暂无");
+    say(console, 0x7, tr("适用关卡:暂无"));
     console.write("\n");
 }
 
@@ -55,13 +56,13 @@ void draw_shop(Terminal& console) {
 // coins are told first, even to a player who owns the gun.
 void buy_gun(Terminal& console) {
     if (coin >= price && shop[0] == 0) {
-        say(console, 0xA, "你成功买下了商品[能量弹枪]!");
+        say(console, 0xA, tr("你成功买下了商品[能量弹枪]!"));
         coin -= price;
         shop[0] = 1;
     } else if (coin >= price) {
-        say(console, refused, "你已经购买过这件商品了");
+        say(console, refused, tr("你已经购买过这件商品了"));
     } else {
-        say(console, refused, coins_short);
+        say(console, refused, tr(coins_short));
     }
 }
 
@@ -74,7 +75,7 @@ void shop_list(Terminal& console) {
         if (held(console, '1')) {
             buy_gun(console);
         } else if (held(console, '2')) {
-            say(console, refused, coins_short);  // the shield is never sold
+            say(console, refused, tr(coins_short));  // the shield is never sold
         } else {
             return;
         }

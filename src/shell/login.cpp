@@ -1,5 +1,6 @@
 #include "shell/login.h"
 
+#include "console/catalogue.h"
 #include "shell/feed.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
@@ -14,17 +15,17 @@ std::string fresh_game_code() {
 }
 
 void ask_for_save_code(Terminal& console) {
-    say(console, 0x8, "离线登录");
-    say(console, 0x7, "版本:v1.1 - 青灯夜行");
-    say(console, 0xA, "请输入读档码(./file/userdata.txt)");
-    say(console, 0x9, "初始存档码:" + fresh_game_code());
+    say(console, 0x8, tr("离线登录"));
+    say(console, 0x7, tr("版本:v1.1 - 青灯夜行"));
+    say(console, 0xA, tr("请输入读档码(./file/userdata.txt)"));
+    say(console, 0x9, fill(tr("初始存档码:{}"), {fresh_game_code()}));
     colorclear(console);
     load_save_code(console.read_word(), console);
 }
 
 void ask_for_network(Terminal& console) {
-    say(console, 0xA, "是否允许游戏访问您的网络?(0否/1是)");
-    if (!has_site()) say(console, 0x8, "(本版没有设更新网址,怎么选都不会联网)");
+    say(console, 0xA, tr("是否允许游戏访问您的网络?(0否/1是)"));
+    if (!has_site()) say(console, 0x8, tr("(本版没有设更新网址,怎么选都不会联网)"));
     colorclear(console);
     ly = console.read_int();
 }
@@ -38,7 +39,7 @@ void read(Terminal& console) {
     ask_for_save_code(console);
     ask_for_network(console);
     cls(console);
-    say(console, 0xA, "资源加载中,请稍候...");
+    say(console, 0xA, tr("资源加载中,请稍候..."));
     if (ly == 1 && feed_announces_update(console)) news = 1;
     cls(console);
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/catalogue.h"
+
 #ifndef KF_VERSION
 #define KF_VERSION "unknown"
 #endif
@@ -14,7 +16,7 @@ namespace kf {
 namespace {
 
 Options wrong(std::string error) {
-    return {Options::Action::wrong, {}, std::move(error)};
+    return {Options::Action::wrong, {}, std::move(error), {}};
 }
 
 // The option as the player wrote it, without a value given with "=".
@@ -51,6 +53,7 @@ Options parse_options(std::span<const std::string_view> arguments) {
 
     static const option long_options[] = {{"dir", required_argument, nullptr, 'C'},
                                           {"help", no_argument, nullptr, 'h'},
+                                          {"lang", required_argument, nullptr, 'L'},
                                           {"version", no_argument, nullptr, 'V'},
                                           {nullptr, 0, nullptr, 0}};
     Options options;
@@ -62,19 +65,27 @@ Options parse_options(std::span<const std::string_view> arguments) {
         const char* argument = argv[static_cast<std::size_t>(optind - 1)];
         switch (found) {
             case 'h':
-                return {Options::Action::help, {}, {}};
+                return {Options::Action::help, {}, {}, options.language};
             case 'V':
-                return {Options::Action::version, {}, {}};
+                return {Options::Action::version, {}, {}, options.language};
             case 'C':
                 if (*optarg == '\0') return wrong(written(argument, 'C') + " needs a folder");
                 options.folder = optarg;
+                break;
+            case 'L':
+                if (!has_catalogue(optarg)) {
+                    return wrong("--lang knows no language \"" + std::string(optarg) + "\" (" +
+                                 spoken_languages() + ")");
+                }
+                options.language = optarg;
                 break;
             case ':':
                 // A value given to an option that takes none comes back here
                 // from some C libraries, as '?' from others.
                 if (gave_a_value(argument))
                     return wrong(written(argument, optopt) + " takes no value");
-                return wrong(written(argument, optopt) + " needs a folder");
+                return wrong(written(argument, optopt) +
+                             (optopt == 'L' ? " needs a language" : " needs a folder"));
             default:
                 // Only --help=... and --version=... come back with a known name.
                 if (optopt == 'h' || optopt == 'V') {
@@ -90,10 +101,13 @@ Options parse_options(std::span<const std::string_view> arguments) {
 }
 
 std::string usage_text() {
-    return "Usage: kingfisher [-C DIR]\n"
+    return std::string(
+        tr("Usage: kingfisher [-C DIR] [--lang LANG]\n"
            "A puzzle adventure for the text console (翠鸟迷途记).\n"
            "\n"
            "  -C, --dir DIR  play in DIR\n"
+           "  --lang LANG    play in LANG: zh (Chinese) or en (English); else the\n"
+           "                 locale's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
            "  -h, --help     show this help and leave\n"
            "  -V, --version  show the version and leave\n"
            "\n"
@@ -106,8 +120,9 @@ std::string usage_text() {
            "Environment:\n"
            "  KINGFISHER_CHORD_MS     ms a key waits for keys pressed with it (0-1000)\n"
            "  KINGFISHER_FULL_FRAMES  1: send every frame whole\n"
+           "  KINGFISHER_LANG         the language, as --lang (which wins over it)\n"
            "  KINGFISHER_NO_X11_KEYS  1: read no held keys from the X server\n"
-           "  KINGFISHER_SITE         website of the update feed; empty for none\n";
+           "  KINGFISHER_SITE         website of the update feed; empty for none\n"));
 }
 
 std::string version_text() {

@@ -9,8 +9,9 @@ namespace kf {
 
 struct Options {
     enum class Action { play, help, version, wrong } action = Action::play;
-    std::string folder;  // -C / --dir: where the game runs; empty for here
-    std::string error;   // what was wrong, for Action::wrong
+    std::string folder;    // -C / --dir: where the game runs; empty for here
+    std::string error;     // what was wrong, for Action::wrong
+    std::string language;  // --lang: a language with a catalogue; empty for the locale's
 };
 
 // Reads the arguments after the program's name.

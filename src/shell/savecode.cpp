@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ui/ops.h"
+#include "console/catalogue.h"
 #include "console/whole_file.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 
@@ -33,7 +34,7 @@ char level_symbol(int count) {
 }
 
 [[noreturn]] void fatal_code_error(Terminal& console) {
-    say(console, 0xC, "读入存档码错误,代码:0x01");
+    say(console, 0xC, tr("读入存档码错误,代码:0x01"));
     wait(console, 1);
     colorclear(console);
     throw GameEnd{1};
@@ -80,7 +81,7 @@ bool output(const std::string& code) {
 
 bool save_or_warn(const std::string& code, Terminal& console) {
     if (output(code)) return true;
-    say(console, 0xC, "存档失败,无法写入./file/userdata.txt,请记下你的存档码:" + code);
+    say(console, 0xC, fill(tr("存档失败,无法写入./file/userdata.txt,请记下你的存档码:{}"), {code}));
     colorclear(console);
     return false;
 }
@@ -94,7 +95,7 @@ void char_change(char ch, int* flags, int count, Terminal& console) {
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     std::size_t v = ch == '\0' ? std::string::npos : ac_SET.find(upper);
     if (v == std::string::npos) {
-        say(console, 0xC, "读入数据错误,请检查你的输入");
+        say(console, 0xC, tr("读入数据错误,请检查你的输入"));
         wait(console, 1);
         colorclear(console);
         v = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "console/catalogue.h"
 #include "console/text.h"
 
 namespace kf {
@@ -44,13 +45,19 @@ bool held(Terminal& console, char key) {
 }
 
 void qd(Terminal& console) {
-    console.message_box("该功能暂未实现,敬请期待!", "敬请期待");
+    console.message_box(tr("该功能暂未实现,敬请期待!"), tr("敬请期待"));
 }
 
 void logo(Terminal& console) {
     static constexpr std::array<std::pair<std::string_view, Attr>, 7> glyphs{
-        {{"新", 0xE}, {"·", 0x7}, {"翠", 0x4}, {"鸟", 0x6}, {"迷", 0x2}, {"途", 0x1}, {"记", 0x5}}};
-    for (const auto& [glyph, attribute] : glyphs) put(console, attribute, glyph);
+        {{in_context("logo", "新"), 0xE},
+         {"·", 0x7},
+         {in_context("logo", "翠"), 0x4},
+         {in_context("logo", "鸟"), 0x6},
+         {in_context("logo", "迷"), 0x2},
+         {in_context("logo", "途"), 0x1},
+         {in_context("logo", "记"), 0x5}}};
+    for (const auto& [glyph, attribute] : glyphs) put(console, attribute, tr("logo", glyph));
     console.write("\n");
     colorclear(console);
 }

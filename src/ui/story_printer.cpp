@@ -1,5 +1,6 @@
 #include "ui/story_printer.h"
 
+#include "console/catalogue.h"
 #include "console/text.h"
 #include "ui/chords.h"
 #include "ui/ops.h"
@@ -7,12 +8,33 @@
 namespace kf {
 namespace {
 
-constexpr Millis story_step{30};
 constexpr Millis story_pause{2000};
+
+// How a language's stories are typed. Chinese: one 30 ms step per byte the
+// character takes in the game's code page (60 ms a Chinese character), and a
+// blank starts a new line. Other languages: one 20 ms step per character,
+// which keeps the English stories about as long in all as the Chinese ones
+// (8587 characters against 5779 bytes), and blanks are blanks between words.
+struct Pace {
+    Millis step;
+    bool per_code_page_byte;
+    bool blank_breaks_line;
+};
+constexpr Pace chinese_pace{Millis{30}, true, true};
+constexpr Pace translated_pace{Millis{20}, false, false};
+
+int steps_of(const Pace& pace, std::string_view character) {
+    return pace.per_code_page_byte ? text::code_page_bytes(character) : 1;
+}
+
+std::string_view shown(const Pace& pace, std::string_view character) {
+    return pace.blank_breaks_line && character == " " ? std::string_view("\n") : character;
+}
 
 }  // namespace
 
 void print(std::string text, Terminal& console) {
+    const Pace& pace = language() == chinese ? chinese_pace : translated_pace;
     console.set_attribute(0xD);
     // Paced by deadline: the n-th step ends n steps after the start, however
     // long the writes took.
@@ -21,16 +43,16 @@ void print(std::string text, Terminal& console) {
         const std::size_t length = text::char_length(text, at);
         const std::string_view character(text.data() + at, length);
         at += length;
-        for (int step = 0; step < text::code_page_bytes(character); ++step) {
+        for (int step = 0; step < steps_of(pace, character); ++step) {
             if (step == 0) {
                 if (character == "*") {
                     deadline += story_pause;
                     console.sleep_until(deadline);
                 } else {
-                    console.write(character == " " ? std::string_view("\n") : character);
+                    console.write(shown(pace, character));
                 }
             }
-            deadline += story_step;
+            deadline += pace.step;
             console.sleep_until(deadline);
             if (exit(console)) {
                 console.write("\n");

@@ -13,6 +13,7 @@
 #include "shell/savecode.h"
 #include "shell/state.h"
 #include "support/case_names.h"
+#include "support/flight_route.h"
 #include "support/fresh_game.h"
 
 namespace kf {
@@ -81,19 +82,7 @@ std::optional<Frame> frame_of(const test::KeptScreen& kept) {
     return frame;
 }
 
-// W held on the ticks a route marks "W", counted from the first frame's
-// wait, and let go after the route.
-Press route_press(std::string_view route) {
-    Press press;
-    bool down = false;
-    for (std::size_t tick = 0; tick <= route.size(); ++tick) {
-        const bool w = tick < route.size() && route[tick] == 'W';
-        if (w == down) continue;
-        press.then.emplace_back(Millis(50 * static_cast<int>(tick)), w ? Keys::of("W") : Keys{});
-        down = w;
-    }
-    return press;
-}
+using test::route_press;
 
 class Level8 : public testing::Test {
   protected:

@@ -30,8 +30,11 @@ endforeach()
 
 # Every line of the README ends in CR LF.
 file(READ ${top}/README.txt readme HEX)
-string(REGEX MATCHALL "0d0a" crlf "${readme}")
-string(REGEX MATCHALL "0a" lf "${readme}")
+# Byte by byte: the README's Chinese part holds bytes whose hex digits, read
+# across two bytes, look like a line end.
+string(REGEX REPLACE "(..)" " \\1" readme "${readme}")
+string(REGEX MATCHALL " 0d 0a" crlf "${readme}")
+string(REGEX MATCHALL " 0a" lf "${readme}")
 list(LENGTH crlf crlf_count)
 list(LENGTH lf lf_count)
 if(crlf_count EQUAL 0 OR NOT crlf_count EQUAL lf_count)

@@ -14,7 +14,7 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 // In order: a file comes after every file it names. The page (index.html)
 // and the service worker (sw.js) keep their names.
 const hashed = [
-  'game-font-first.woff2', 'game-font.woff2', 'game-font.css', 'icon.svg', 'icon-192.png', 'icon-512.png', 'xterm.js', 'xterm.css', 'keys.js',
+  'game-font-first.woff2', 'game-font.woff2', 'game-font.css', 'icon.svg', 'icon-192.png', 'icon-512.png', 'xterm.js', 'xterm.css', 'keys.js', 'lang.js',
   'kingfisher.wasm', 'kingfisher.js', 'kingfisher-module.js', 'page.js', 'page.css',
   'manifest.webmanifest',
 ];

@@ -21,11 +21,11 @@
 
   // What the page itself says, in the game's voice.
   const says = {
-    notStored: (code) => (code ? `存档没能存进浏览器:请记下存档码 ${code},下次登录时输入它。`
-      : '存档没能存进浏览器:请记下游戏画面上的存档码,下次登录时输入它。'),
-    notStoredMark: '(没存上)',
-    storageRefused: '浏览器不让本页存档:存档只留到关闭本页为止。',
-    flyOn: '你回来了:按任意键接着飞。',
+    notStored: (code) => (code ? kfText('存档没能存进浏览器:请记下存档码 {},下次登录时输入它。', code)
+      : kfText('存档没能存进浏览器:请记下游戏画面上的存档码,下次登录时输入它。')),
+    get notStoredMark() { return kfText('(没存上)'); },
+    get storageRefused() { return kfText('浏览器不让本页存档:存档只留到关闭本页为止。'); },
+    get flyOn() { return kfText('你回来了:按任意键接着飞。'); },
   };
 
   // The Windows console's sixteen colours, in ANSI order (the game's
@@ -414,7 +414,7 @@
   // browser did not store it.
   function showSaveLine(text, stored) {
     const code = codeIn(text);
-    saveLine.textContent = '存档码:' + (code || '(还没有存档)');
+    saveLine.textContent = kfText('存档码:{}', code || kfText('(还没有存档)'));
     saveLine.dataset.stored = stored;
     saveLine.dataset.failedMark = says.notStoredMark;
     byId('copy-code').disabled = !code;
@@ -561,7 +561,7 @@
       document.execCommand('copy');
       copy.remove();
     }
-    status.textContent = '存档码 ' + code + ' 已复制。';
+    status.textContent = kfText('存档码 {} 已复制。', code);
     widget.focus();
   }
   byId('copy-code').addEventListener('click', copySaveCode);
@@ -644,12 +644,13 @@
       waitsAfterAway,
       fetchToFile,
       attachFileSystem,
-      gameEnded: (code) => endOfGame('游戏已结束(退出码 ' + code + ')。按“重新开始”再玩。'),
+      gameEnded: (code) => endOfGame(kfText('游戏已结束(退出码 {})。按“重新开始”再玩。', code)),
     },
+    arguments: kfLanguage.arguments,
     preRun: [],
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    onAbort: (what) => endOfGame('游戏出错停止了(' + what + ')。按“重新开始”再玩。'),
+    onAbort: (what) => endOfGame(kfText('游戏出错停止了({})。按“重新开始”再玩。', what)),
   };
 
   window.addEventListener('beforeunload', (event) => {
@@ -690,8 +691,9 @@
       }
       await loadScript(named('kf-game'));
     } catch (name) {
-      byId('loading').textContent = '游戏程序 ' + name.split('/').pop()
-        + ' 没能载入:请把它和 index.html 放在同一个文件夹里,再重新载入本页。';
+      byId('loading').textContent = kfText(
+        '游戏程序 {} 没能载入:请把它和 index.html 放在同一个文件夹里,再重新载入本页。',
+        name.split('/').pop());
     }
   }
 
@@ -710,9 +712,9 @@
     await storingDone;
     storesAllowed = false;
     interrupt();
-    endOfGame('游戏移到了另一个标签页,这里已经停下。');
+    endOfGame(kfText('游戏移到了另一个标签页,这里已经停下。'));
     byId('restart-line').hidden = true;
-    byId('elsewhere-text').textContent = '游戏移到了这个浏览器的另一个标签页。';
+    byId('elsewhere-text').textContent = kfText('游戏移到了这个浏览器的另一个标签页。');
     byId('elsewhere').hidden = false;
     if (letGo) letGo();
   }
@@ -734,7 +736,7 @@
       location.reload();
       return;
     }
-    byId('elsewhere-text').textContent = '正在把游戏移到这里……';
+    byId('elsewhere-text').textContent = kfText('正在把游戏移到这里……');
     byId('play-here').disabled = true;
     if (channel) channel.postMessage({ letGoAsked: Date.now() });
     const waiting = new AbortController();
@@ -978,7 +980,7 @@
         await document.documentElement.requestFullscreen();
         await navigator.keyboard.lock();
       } catch (error) {
-        status.textContent = '浏览器没有允许全屏锁定键盘:' + error.message;
+        status.textContent = kfText('浏览器没有允许全屏锁定键盘:{}', error.message);
       }
       widget.focus();
     });
@@ -1000,7 +1002,7 @@
     await Promise.race([fontLoaded, new Promise((late) => setTimeout(late, fontWaitMs))]);
     widget.open(screenBox);
     widget.element.classList.add('fitting');
-    widget.textarea?.setAttribute('aria-label', '游戏的键盘输入');
+    widget.textarea?.setAttribute('aria-label', kfText('游戏的键盘输入'));
     fitScreen(true);
     reveal();
     if (!byId('elsewhere').hidden) return;

@@ -76,8 +76,13 @@ export async function serveSite({ folder = '/', siteBase = '.' } = {}) {
   });
 }
 
-export function launchBrowser() {
-  return chromium.launch({ executablePath: process.env.KF_CHROMIUM || '/usr/bin/chromium' });
+// Its profiles are a reader's of Chinese: a test of another language gives
+// its context a locale.
+export async function launchBrowser() {
+  const browser = await chromium.launch({ executablePath: process.env.KF_CHROMIUM || '/usr/bin/chromium' });
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = (options = {}) => newContext({ locale: 'zh-CN', ...options });
+  return browser;
 }
 
 // A fresh browser profile (its own storage) with the page loaded, tracing

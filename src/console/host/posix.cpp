@@ -167,4 +167,8 @@ std::filesystem::path account_home() {
     return home.is_absolute() ? home : std::filesystem::path();
 }
 
+std::vector<std::string> system_languages() {
+    return {};
+}
+
 }  // namespace kf

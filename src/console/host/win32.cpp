@@ -49,4 +49,24 @@ std::filesystem::path program_file() {
 // Windows names the program file itself.
 void note_program_argument(const char*) {}
 
+std::vector<std::string> system_languages() {
+    ULONG count = 0;
+    ULONG length = 0;
+    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &length)) return {};
+    std::wstring names(length, L'\0');
+    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &length)) return {};
+    // Names with a NUL after each, and one more at the end; they are ASCII.
+    std::vector<std::string> languages;
+    std::string name;
+    for (const wchar_t unit : names) {
+        if (unit == L'\0') {
+            if (!name.empty()) languages.push_back(name);
+            name.clear();
+        } else {
+            name += static_cast<char>(unit < 0x80 ? unit : '?');
+        }
+    }
+    return languages;
+}
+
 }  // namespace kf

@@ -48,3 +48,22 @@ if(Python3_Interpreter_FOUND)
     set_tests_properties(win32.console_watch PROPERTIES RUN_SERIAL TRUE)
   endif()
 endif()
+
+# Wine's prefix tells the game of an English user interface (as LANG=C gives
+# it): the runs above play the Chinese edition and say so. The game's help
+# follows the interface language, and KINGFISHER_LANG over it.
+foreach(test win32.smoke win32.console_watch win32.console)
+  if(TEST ${test})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT KINGFISHER_LANG=zh)
+  endif()
+endforeach()
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  add_test(NAME win32.interface_language
+           COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:kingfisher> --help)
+  set_tests_properties(win32.interface_language PROPERTIES
+                       PASS_REGULAR_EXPRESSION "text console \\(Kingfisher Astray\\)")
+  add_test(NAME win32.chosen_language
+           COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:kingfisher> --help)
+  set_tests_properties(win32.chosen_language PROPERTIES ENVIRONMENT KINGFISHER_LANG=zh
+                       PASS_REGULAR_EXPRESSION "text console \\(翠鸟迷途记\\)")
+endif()
