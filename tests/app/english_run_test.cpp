@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -108,6 +110,13 @@ TEST_F(EnglishRun, FromANewGameThroughBothChaptersNoChineseIsShown) {
 // the shop refusing, every command of the terminal and a wrong one, both
 // announcement pages, the save.
 TEST_F(EnglishRun, TheScreensBesideTheLevelsSpeakEnglish) {
+    // The pages the game ships, beside the game as an unpacked game has them.
+    for (const char* page : {"notice1.jvq", "notice2.jvq"}) {
+        std::ifstream shipped(std::filesystem::path(KF_TEST_SOURCE_DIR) / ".." / "strings" / page,
+                              std::ios::binary);
+        folder.write(std::string("strings/") + page,
+                     std::string(std::istreambuf_iterator<char>(shipped), {}));
+    }
     log_in("A0000", "1");
     menu("[^E]DAXB");
     menu("9.");
