@@ -47,6 +47,15 @@ constexpr std::string_view pipe_route =
     "W..W..W..W..W..W..W..W..W..W..W..W..W..W..W..W..W..W..W..W..W.WWW.......W..W..W..W..W..W.."
     "W..W..W..W..W..W..W..";
 
+// The pages the game ships, read when the tests start, from the folder they
+// start in (a test's own folder comes later).
+std::string shipped_page(const char* name) {
+    std::ifstream page(std::filesystem::path(KF_TEST_SOURCE_DIR) / ".." / "strings" / name,
+                       std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(page), {});
+}
+const std::string shipped_pages[] = {shipped_page("notice1.jvq"), shipped_page("notice2.jvq")};
+
 class EnglishRun : public ::testing::Test, protected test::FreshGame {
   protected:
     EnglishRun() { set_language("en"); }
@@ -111,12 +120,8 @@ TEST_F(EnglishRun, FromANewGameThroughBothChaptersNoChineseIsShown) {
 // announcement pages, the save.
 TEST_F(EnglishRun, TheScreensBesideTheLevelsSpeakEnglish) {
     // The pages the game ships, beside the game as an unpacked game has them.
-    for (const char* page : {"notice1.jvq", "notice2.jvq"}) {
-        std::ifstream shipped(std::filesystem::path(KF_TEST_SOURCE_DIR) / ".." / "strings" / page,
-                              std::ios::binary);
-        folder.write(std::string("strings/") + page,
-                     std::string(std::istreambuf_iterator<char>(shipped), {}));
-    }
+    folder.write("strings/notice1.jvq", shipped_pages[0]);
+    folder.write("strings/notice2.jvq", shipped_pages[1]);
     log_in("A0000", "1");
     menu("[^E]DAXB");
     menu("9.");
