@@ -39,7 +39,7 @@ add_part native "$native"
 
 if [[ $wine_tests == yes ]]; then
     : >"$log"
-    JOBS=$jobs tests/console/win32/run_under_wine.sh build-win 2>&1 | tee "$log"
+    JOBS=$jobs tests/backends/win32/run_under_wine.sh build-win 2>&1 | tee "$log"
     windows=${PIPESTATUS[0]}
     if grep -q '^Windows tests skipped' "$log"; then
         parts+=("windows: skipped")

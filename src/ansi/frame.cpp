@@ -1,13 +1,13 @@
-#include "console/ansi/frame.h"
+#include "ansi/frame.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
-#include "console/ansi/palette.h"
-#include "console/ansi/screen_diff.h"
+#include "ansi/palette.h"
+#include "ansi/screen_diff.h"
 
-namespace kf::posix {
+namespace kf::ansi {
 namespace {
 
 bool fits(const WindowSize& needed, const WindowSize& window) {
@@ -27,10 +27,11 @@ bool differences_wanted() {
     return full == nullptr || *full == '\0' || std::string_view(full) == "0";
 }
 
-Frame::Frame(FrameOutput output, std::optional<std::string> code_page, bool synchronized)
-    : output_(std::move(output)), synchronized_(synchronized), next_(code_page.has_value()) {
-    if (code_page) recoder_ = std::make_unique<Recoder>(code_page->c_str(), "UTF-8");
-}
+Frame::Frame(FrameOutput output, std::unique_ptr<Encoder> to_code_page, bool synchronized)
+    : output_(std::move(output)),
+      recoder_(std::move(to_code_page)),
+      synchronized_(synchronized),
+      next_(recoder_ != nullptr) {}
 
 void Frame::know_window(SizeSource size, bool differences) {
     window_ = std::move(size);
@@ -183,4 +184,4 @@ void Frame::flush(bool whole) {
     if (in_marks_) *in_marks_ = 0;
 }
 
-}  // namespace kf::posix
+}  // namespace kf::ansi

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
-#include "console/ansi/encoding.h"
-#include "console/ansi/notice_box.h"
-#include "console/ansi/palette.h"
-#include "console/ansi/screen_model.h"
-#include "console/ansi/sequences.h"
+#include "ansi/encoder.h"
+#include "ansi/notice_box.h"
+#include "ansi/palette.h"
+#include "ansi/screen_model.h"
+#include "ansi/sequences.h"
 
-namespace kf::posix {
+namespace kf::ansi {
 
 // Where the bytes of a frame go, each write whole: the terminal's output
 // file, the page's widget.
@@ -31,10 +31,11 @@ using FrameOutput = std::function<void(std::string_view bytes)>;
 
 class Frame {
   public:
-    // `code_page`: the terminal's double-byte code page, nullopt for UTF-8.
+    // `to_code_page`: the converter to the terminal's double-byte code page,
+    // nullptr for a UTF-8 terminal.
     // `synchronized`: wrap each write in the marks that make the terminal
     // show it at once (terminals that do not know them ignore them).
-    Frame(FrameOutput output, std::optional<std::string> code_page, bool synchronized);
+    Frame(FrameOutput output, std::unique_ptr<Encoder> to_code_page, bool synchronized);
 
     // A screen that keeps the lines scrolled off its top: each clear
     // forgets them too, so that only the frame stands there.
@@ -90,7 +91,7 @@ class Frame {
     static constexpr std::size_t most_screen = 1 << 20;
 
     FrameOutput output_;
-    std::unique_ptr<Recoder> recoder_;
+    std::unique_ptr<Encoder> recoder_;
     std::string clear_{clear_screen};
     bool synchronized_;
     volatile std::sig_atomic_t* in_marks_ = nullptr;
@@ -120,4 +121,4 @@ class Frame {
 // something other than "" or "0".
 bool differences_wanted();
 
-}  // namespace kf::posix
+}  // namespace kf::ansi

@@ -1,11 +1,11 @@
-#include "console/ansi/input_parser.h"
+#include "ansi/input_parser.h"
 
 #include <array>
 #include <optional>
 
 #include "console/terminal.h"
 
-namespace kf::posix {
+namespace kf::ansi {
 namespace {
 
 constexpr char esc = 0x1B;
@@ -296,4 +296,4 @@ Parsed parse_input(std::string_view bytes, bool more_may_follow) {
     return key_event(1, legacy_key(first));
 }
 
-}  // namespace kf::posix
+}  // namespace kf::ansi

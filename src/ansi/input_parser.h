@@ -8,7 +8,7 @@
 
 #include "console/key_event.h"
 
-namespace kf::posix {
+namespace kf::ansi {
 
 // Virtual-key codes of keys the game never tests but that still end a key
 // wait, as the Windows console numbers them.
@@ -57,4 +57,4 @@ struct Parsed {
 // far (a lone ESC is the Escape key).
 Parsed parse_input(std::string_view bytes, bool more_may_follow);
 
-}  // namespace kf::posix
+}  // namespace kf::ansi

@@ -1,11 +1,9 @@
-#include "console/ansi/notice_box.h"
+#include "ansi/notice_box.h"
 
-#include <sys/ioctl.h>
+#include "ansi/palette.h"
+#include "text/notice_layout.h"
 
-#include "console/ansi/palette.h"
-#include "console/notice_layout.h"
-
-namespace kf::posix {
+namespace kf::ansi {
 namespace {
 
 std::string move_to(int row, int column) {
@@ -32,16 +30,4 @@ std::string size_notice(WindowSize needed, WindowSize window) {
     return notice;
 }
 
-std::optional<WindowSize> known_window_size(int output) {
-    winsize size{};
-    if (ioctl(output, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-        return WindowSize{size.ws_col, size.ws_row};
-    }
-    return std::nullopt;
-}
-
-WindowSize window_size(int output) {
-    return known_window_size(output).value_or(WindowSize{});
-}
-
-}  // namespace kf::posix
+}  // namespace kf::ansi

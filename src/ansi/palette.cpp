@@ -1,6 +1,6 @@
-#include "console/ansi/palette.h"
+#include "ansi/palette.h"
 
-namespace kf::posix {
+namespace kf::ansi {
 
 std::string sgr_for(Attr attribute) {
     const int blue = (attribute & 0x1) ? 4 : 0;
@@ -10,4 +10,4 @@ std::string sgr_for(Attr attribute) {
     return "\x1b[" + std::to_string(base + (red | green | blue)) + "m";
 }
 
-}  // namespace kf::posix
+}  // namespace kf::ansi

@@ -6,7 +6,7 @@
 
 #include "console/terminal.h"
 
-namespace kf::posix {
+namespace kf::ansi {
 
 // The SGR foreground for a Windows text attribute: bits 0x1 blue, 0x2 green,
 // 0x4 red map to ANSI's red 1, green 2, blue 4 (blue and red trade places),
@@ -21,4 +21,4 @@ std::string sgr_for(Attr attribute);
 // paint the black too.
 constexpr std::string_view console_colours = "\x1b[0;37;40m";
 
-}  // namespace kf::posix
+}  // namespace kf::ansi

@@ -1,10 +1,10 @@
-#include "console/ansi/screen_diff.h"
+#include "ansi/screen_diff.h"
 
 #include <algorithm>
 
-#include "console/ansi/sequences.h"
+#include "ansi/sequences.h"
 
-namespace kf::posix {
+namespace kf::ansi {
 namespace {
 
 // Cells that look alike between two changed ones are written again when
@@ -182,4 +182,4 @@ std::string difference(const ScreenModel& shown, const ScreenModel& next,
     return writer.take();
 }
 
-}  // namespace kf::posix
+}  // namespace kf::ansi

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/ansi/screen_model.h"
+#include "ansi/screen_model.h"
 
-namespace kf::posix {
+namespace kf::ansi {
 
 // `shown` is what the terminal shows now, cursor and colour included;
 // `next` is the screen to show, laid out on the same window. `colours` gives
@@ -17,4 +17,4 @@ namespace kf::posix {
 std::string difference(const ScreenModel& shown, const ScreenModel& next,
                        const std::vector<std::string>& colours);
 
-}  // namespace kf::posix
+}  // namespace kf::ansi

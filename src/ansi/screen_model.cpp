@@ -1,10 +1,10 @@
-#include "console/ansi/screen_model.h"
+#include "ansi/screen_model.h"
 
 #include <algorithm>
 
-#include "console/text.h"
+#include "text/text.h"
 
-namespace kf::posix {
+namespace kf::ansi {
 namespace {
 
 bool is_gbk_lead(unsigned char byte) {
@@ -133,4 +133,4 @@ bool ScreenModel::lays_out_in(const WindowSize& window) const {
            row(static_cast<std::size_t>(cursor_row_)).uncertain == 0;
 }
 
-}  // namespace kf::posix
+}  // namespace kf::ansi

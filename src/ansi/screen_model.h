@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/ansi/notice_box.h"
+#include "ansi/notice_box.h"
 
-namespace kf::posix {
+namespace kf::ansi {
 
 // One cell: the bytes of its character as the terminal gets them. The cell
 // under the right half of a wide character holds no bytes and no columns.
@@ -86,4 +86,4 @@ class ScreenModel {
     bool exact_ = true;
 };
 
-}  // namespace kf::posix
+}  // namespace kf::ansi

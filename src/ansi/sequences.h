@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace kf::posix {
+namespace kf::ansi {
 
 inline constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";  // cursor home, then clear
 // Also forgets the lines that scrolled off the top, where the screen keeps
@@ -16,4 +16,4 @@ constexpr std::string_view cursor_sequence(bool visible) {
     return visible ? "\x1b[?25h" : "\x1b[?25l";
 }
 
-}  // namespace kf::posix
+}  // namespace kf::ansi

@@ -1,7 +1,7 @@
 // What the game asks of the operating system besides the terminal: decoding
 // its double-byte code page, and where its own program file lies. Each
-// platform defines these once, in src/console/host/ (the C library's iconv on
-// POSIX, the system's code-page conversion on Windows).
+// platform defines these once, in src/os/posix and src/os/win32 (the C
+// library's iconv on POSIX, the system's code-page conversion on Windows).
 #pragma once
 
 #include <filesystem>

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "console/host.h"
-#include "console/text.h"
+#include "os/host.h"
+#include "text/text.h"
 #include "screens/screens.h"
 #include "ui/ops.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "console/host.h"
+#include "os/host.h"
 #include "kf_layout.h"
 
 namespace kf {

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "ui/ops.h"
-#include "console/whole_file.h"
+#include "os/whole_file.h"
 #include "shell/state.h"
 
 namespace kf {

@@ -1,4 +1,4 @@
-#include "console/line_splitter.h"
+#include "text/line_splitter.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "console/notice_layout.h"
+#include "text/notice_layout.h"
 
 #include <algorithm>
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace kf {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace kf {
 namespace {

@@ -1,15 +1,17 @@
-#include "console/ansi/input_parser.h"
+#include "ansi/input_parser.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/posix/input_reader.h"
-#include "console/posix/keyboard_protocol.h"
+#include "backends/posix/input_reader.h"
+#include "backends/posix/keyboard_protocol.h"
 
 namespace kf::posix {
 namespace {
+
+namespace other_key = ansi::other_key;
 
 struct KeyCase {
     const char* name;

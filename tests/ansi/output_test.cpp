@@ -4,14 +4,19 @@
 
 #include <string>
 
-#include "console/ansi/encoding.h"
-#include "console/ansi/frame.h"
-#include "console/ansi/notice_box.h"
-#include "console/ansi/palette.h"
-#include "console/whole_file.h"
+#include "backends/posix/encoding.h"
+#include "ansi/frame.h"
+#include "ansi/notice_box.h"
+#include "ansi/palette.h"
+#include "os/whole_file.h"
 
-namespace kf::posix {
+namespace kf::ansi {
 namespace {
+
+using posix::double_byte_code_page;
+using posix::encoder_to;
+using posix::Recoder;
+using posix::whole_to_utf8;
 
 TEST(Palette, WindowsAttributesAreTheirAnsiColours) {
     // ANSI: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
@@ -130,7 +135,7 @@ class FrameOnPipe : public testing::Test {
 };
 
 TEST_F(FrameOnPipe, NothingLeavesBeforeTheFlushThenAllOfItInMarks) {
-    Frame frame(to_pipe(), std::nullopt, true);
+    Frame frame(to_pipe(), nullptr, true);
     frame.clear();
     frame.attribute(sgr_for(0xE));
     frame.text("ab");
@@ -142,14 +147,14 @@ TEST_F(FrameOnPipe, NothingLeavesBeforeTheFlushThenAllOfItInMarks) {
 }
 
 TEST_F(FrameOnPipe, GbkTerminalGetsGbkBytes) {
-    Frame frame(to_pipe(), std::string("GBK"), false);
+    Frame frame(to_pipe(), encoder_to("GBK"), false);
     frame.text(title_utf8);
     frame.flush();
     EXPECT_EQ(written(), title_gbk);
 }
 
 TEST_F(FrameOnPipe, WholeRedrawIsTheScreenSinceTheLastClear) {
-    Frame frame(to_pipe(), std::nullopt, false);
+    Frame frame(to_pipe(), nullptr, false);
     frame.text("gone");
     frame.attribute(sgr_for(0x2));
     frame.clear();
@@ -184,7 +189,7 @@ std::string first_off_black(const std::string& bytes) {
 }
 
 TEST_F(FrameOnPipe, EveryResetComesBackToTheConsolesBlack) {
-    Frame frame(to_pipe(), std::nullopt, true);
+    Frame frame(to_pipe(), nullptr, true);
     frame.know_window([] { return std::optional(WindowSize{20, 5}); }, true);
     for (Attr attribute = 0; attribute < 16; ++attribute) {
         frame.clear();
@@ -220,4 +225,4 @@ TEST(NoticeBox, WideGlyphsTakeTwoColumns) {
 }
 
 }  // namespace
-}  // namespace kf::posix
+}  // namespace kf::ansi

@@ -15,17 +15,17 @@
 #include "app/menu.h"
 #include "chapter1/chapter1.h"
 #include "chapter2/chapter2.h"
-#include "console/ansi/encoding.h"
-#include "console/ansi/frame.h"
-#include "console/ansi/notice_box.h"
-#include "console/ansi/palette.h"
-#include "console/whole_file.h"
+#include "backends/posix/encoding.h"
+#include "ansi/frame.h"
+#include "ansi/notice_box.h"
+#include "ansi/palette.h"
+#include "os/whole_file.h"
 #include "shell/state.h"
 #include "support/chapter1_fixture.h"
 #include "support/fresh_game.h"
 #include "support/vt_screen.h"
 
-namespace kf::posix {
+namespace kf::ansi {
 namespace {
 
 class Pipe {
@@ -64,10 +64,11 @@ struct Side {
     Side(const WindowSize& window, bool differences, const char* code_page,
          test::VtScreen::Widths widths)
         : frame([this](std::string_view bytes) { write_all(pipe.input(), bytes); },
-                code_page ? std::optional<std::string>(code_page) : std::nullopt, true),
+                posix::encoder_to(code_page ? std::optional<std::string>(code_page) : std::nullopt),
+                true),
           screen(window.columns, window.rows, widths) {
         frame.know_window([&window] { return std::optional(window); }, differences);
-        if (code_page) to_utf8 = std::make_unique<Recoder>("UTF-8", code_page);
+        if (code_page) to_utf8 = std::make_unique<posix::Recoder>("UTF-8", code_page);
     }
     void show() {
         std::string written = pipe.take();
@@ -87,7 +88,7 @@ struct Side {
     }
 
     Pipe pipe;
-    std::unique_ptr<Recoder> to_utf8;
+    std::unique_ptr<posix::Recoder> to_utf8;
     Frame frame;
     test::VtScreen screen;
     std::size_t bytes = 0;
@@ -467,4 +468,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OneStep>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace kf::posix
+}  // namespace kf::ansi

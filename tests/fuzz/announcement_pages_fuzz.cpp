@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/text.h"
+#include "text/text.h"
 #include "fuzz_check.h"
 #include "screens/announcements.h"
 #include "script_terminal.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/input_reader.h"
+#include "backends/posix/input_reader.h"
 #include "fuzz_check.h"
 #include "keys/keyboard.h"
 
@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(same(parsed_in_two(bytes, cut), whole));
     }
     if (!bytes.empty()) {
-        play(whole, keys::Reports::characters, bytes);
-        play(whole, keys::Reports::releases, bytes);
+        play(whole, kf::keys::Reports::characters, bytes);
+        play(whole, kf::keys::Reports::releases, bytes);
     }
     return 0;
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/ansi/encoding.h"
-#include "console/text.h"
+#include "backends/posix/encoding.h"
+#include "text/text.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/posix/line_input.h"
-#include "console/whole_file.h"
+#include "backends/posix/line_input.h"
+#include "os/whole_file.h"
 #include "fuzz_check.h"
 
 namespace {

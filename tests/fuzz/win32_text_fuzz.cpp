@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/win32/command_line.h"
-#include "console/win32/line_reader.h"
+#include "os/win32/command_line.h"
+#include "backends/win32/line_reader.h"
 #include "fuzz_check.h"
 
 namespace {

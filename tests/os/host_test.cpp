@@ -1,4 +1,4 @@
-#include "console/host.h"
+#include "os/host.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/spawn.h"
+#include "os/posix/spawn.h"
 #include "shell/login.h"
 #include "shell/state.h"
 #include "support/fresh_folder.h"

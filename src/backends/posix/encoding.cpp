@@ -1,4 +1,4 @@
-#include "console/ansi/encoding.h"
+#include "backends/posix/encoding.h"
 
 #include <langinfo.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <clocale>
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace kf::posix {
 namespace {
@@ -46,6 +46,11 @@ std::string locale_codeset() {
     // "C" locale the program started in.
     std::setlocale(LC_CTYPE, "C");
     return result;
+}
+
+std::unique_ptr<ansi::Encoder> encoder_to(const std::optional<std::string>& code_page) {
+    if (!code_page) return nullptr;
+    return std::make_unique<Recoder>(code_page->c_str(), "UTF-8");
 }
 
 Recoder::Recoder(const char* to, const char* from)

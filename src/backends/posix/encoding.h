@@ -4,9 +4,12 @@
 
 #include <iconv.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "ansi/encoder.h"
 
 namespace kf::posix {
 
@@ -20,15 +23,15 @@ std::string locale_codeset();
 // Converts a stream of text from one encoding to another. A character cut
 // off at the end of one piece waits for the rest in the next; a character
 // the target cannot show, or a broken byte, becomes "?".
-class Recoder {
+class Recoder : public ansi::Encoder {
   public:
     Recoder(const char* to, const char* from);
-    ~Recoder();
+    ~Recoder() override;
     Recoder(const Recoder&) = delete;
     Recoder& operator=(const Recoder&) = delete;
 
     bool ok() const { return state_ != reinterpret_cast<iconv_t>(-1); }
-    std::string convert(std::string_view piece);
+    std::string convert(std::string_view piece) override;
     // The end of the text: a character still cut off is broken, "?".
     std::string finish();
 
@@ -37,6 +40,10 @@ class Recoder {
     bool from_utf8_;
     std::string carried_;  // the start of a character cut off last time
 };
+
+// The frame's converter from UTF-8 to the code page, or nullptr for none
+// (a UTF-8 terminal).
+std::unique_ptr<ansi::Encoder> encoder_to(const std::optional<std::string>& code_page);
 
 // A whole text, such as a typed line, from the code page into UTF-8: a
 // character cut off at its end is broken like any other, never dropped.

@@ -1,4 +1,4 @@
-#include "console/posix/input_reader.h"
+#include "backends/posix/input_reader.h"
 
 #include <sys/select.h>
 #include <unistd.h>

@@ -6,10 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "console/ansi/input_parser.h"
+#include "ansi/input_parser.h"
 #include "console/terminal.h"
 
 namespace kf::posix {
+
+// What the ANSI core's parser finds, as the reader hands it on.
+using ansi::InputEvent;
+using ansi::InputKind;
+using ansi::Outcome;
+using ansi::Parsed;
+using ansi::parse_input;
 
 enum class ReadResult {
     bytes,        // some bytes came

@@ -1,4 +1,4 @@
-#include "console/posix/keyboard_protocol.h"
+#include "backends/posix/keyboard_protocol.h"
 
 namespace kf::posix {
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "console/ansi/frame.h"
-#include "console/posix/input_reader.h"
+#include "ansi/frame.h"
+#include "backends/posix/input_reader.h"
 
 namespace kf::posix {
+
+using ansi::Frame;
 
 // The start-up question: the keyboard flags query, then the device
 // attributes request, which every terminal answers. The attributes answer is

@@ -1,4 +1,4 @@
-#include "console/posix/line_input.h"
+#include "backends/posix/line_input.h"
 
 #include <unistd.h>
 

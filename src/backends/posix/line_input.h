@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "console/line_splitter.h"
+#include "text/line_splitter.h"
 
 namespace kf::posix {
 

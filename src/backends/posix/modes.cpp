@@ -1,4 +1,4 @@
-#include "console/posix/modes.h"
+#include "backends/posix/modes.h"
 
 #include <poll.h>
 #include <signal.h>

@@ -10,20 +10,21 @@
 #include <utility>
 #include <vector>
 
-#include "console/ansi/encoding.h"
-#include "console/ansi/frame.h"
-#include "console/ansi/notice_box.h"
-#include "console/ansi/palette.h"
-#include "console/ansi/sequences.h"
+#include "backends/posix/encoding.h"
+#include "ansi/frame.h"
+#include "ansi/notice_box.h"
+#include "ansi/palette.h"
+#include "ansi/sequences.h"
 #include "console/platform.h"
-#include "console/posix/input_reader.h"
-#include "console/posix/keyboard_protocol.h"
-#include "console/posix/line_input.h"
-#include "console/posix/modes.h"
-#include "console/posix/spawn.h"
-#include "console/posix/x11_keys.h"
-#include "console/text.h"
-#include "console/whole_file.h"
+#include "backends/posix/input_reader.h"
+#include "backends/posix/keyboard_protocol.h"
+#include "backends/posix/line_input.h"
+#include "backends/posix/modes.h"
+#include "os/posix/spawn.h"
+#include "backends/posix/window_size.h"
+#include "backends/posix/x11_keys.h"
+#include "text/text.h"
+#include "os/whole_file.h"
 #include "keys/keyboard.h"
 #include "keys/pump.h"
 
@@ -31,6 +32,7 @@ namespace kf {
 namespace {
 
 using namespace posix;
+using namespace ansi;
 
 // Long enough for a terminal that has just started with the game as its
 // command; a terminal that answers nothing at all waits this once.
@@ -66,7 +68,7 @@ class PosixTerminal : public Terminal, private keys::Source {
         : tty_in_(isatty(STDIN_FILENO) == 1),
           tty_out_(isatty(STDOUT_FILENO) == 1),
           code_page_(double_byte_code_page(locale_codeset())),
-          frame_([](std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }, code_page_,
+          frame_([](std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }, encoder_to(code_page_),
                  tty_out_),
           reader_(STDIN_FILENO) {
         modes::start(STDIN_FILENO, STDOUT_FILENO);

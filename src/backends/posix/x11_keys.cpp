@@ -1,4 +1,4 @@
-#include "console/posix/x11_keys.h"
+#include "backends/posix/x11_keys.h"
 
 #include <dlfcn.h>
 #include <pthread.h>

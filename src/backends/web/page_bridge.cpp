@@ -1,4 +1,4 @@
-#include "console/web/page_bridge.h"
+#include "backends/web/page_bridge.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "console/web/page_keys.h"
+#include "backends/web/page_keys.h"
 
 namespace kf::web {
 

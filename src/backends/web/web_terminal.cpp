@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "console/ansi/frame.h"
-#include "console/ansi/palette.h"
+#include "ansi/frame.h"
+#include "ansi/palette.h"
 #include "console/platform.h"
-#include "console/text.h"
-#include "console/web/page_bridge.h"
-#include "console/web/page_keys.h"
+#include "text/text.h"
+#include "backends/web/page_bridge.h"
+#include "backends/web/page_keys.h"
 #include "keys/keyboard.h"
 #include "keys/pump.h"
 
@@ -47,10 +47,10 @@ bool same_size(const std::optional<WindowSize>& a, const std::optional<WindowSiz
 
 class WebTerminal : public Terminal, private keys::Source {
   public:
-    WebTerminal() : frame_([](std::string_view bytes) { web::show(bytes); }, std::nullopt, false) {
+    WebTerminal() : frame_([](std::string_view bytes) { web::show(bytes); }, nullptr, false) {
         // The widget keeps what scrolls off its top; a clear forgets it.
         frame_.clears_scrollback();
-        frame_.know_window(widget_size, posix::differences_wanted() && js_full_frames_asked() == 0);
+        frame_.know_window(widget_size, ansi::differences_wanted() && js_full_frames_asked() == 0);
         shown_size_ = widget_size();
     }
     ~WebTerminal() override { flush(); }
@@ -58,7 +58,7 @@ class WebTerminal : public Terminal, private keys::Source {
     WebTerminal(const WebTerminal&) = delete;
     WebTerminal& operator=(const WebTerminal&) = delete;
 
-    void set_attribute(Attr attribute) override { frame_.attribute(posix::sgr_for(attribute)); }
+    void set_attribute(Attr attribute) override { frame_.attribute(ansi::sgr_for(attribute)); }
     void write(std::string_view text) override { frame_.text(text); }
     void clear() override { frame_.clear(); }
     void show_cursor(bool visible) override { frame_.cursor(visible); }
@@ -153,7 +153,7 @@ class WebTerminal : public Terminal, private keys::Source {
         }
     }
 
-    posix::Frame frame_;
+    ansi::Frame frame_;
     std::optional<WindowSize> shown_size_;  // the widget's size at the last look
     keys::Keyboard keyboard_{keys::Reports::releases, keys::chord_window};
     keys::Pump pump_{*this, keyboard_};

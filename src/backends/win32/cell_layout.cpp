@@ -1,8 +1,8 @@
-#include "console/cell_layout.h"
+#include "backends/win32/cell_layout.h"
 
 #include <algorithm>
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace kf {
 namespace {

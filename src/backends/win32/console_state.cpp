@@ -1,4 +1,4 @@
-#include "console/win32/console_state.h"
+#include "backends/win32/console_state.h"
 
 namespace kf::win32 {
 namespace {

@@ -5,7 +5,7 @@
 // player's lines and scroll-back come back as they were when it ends.
 #pragma once
 
-#include "console/win32/windows_api.h"
+#include "os/win32/windows_api.h"
 
 namespace kf::win32 {
 

@@ -1,10 +1,10 @@
-#include "console/win32/console_view.h"
+#include "backends/win32/console_view.h"
 
 #include <algorithm>
 
-#include "console/notice_layout.h"
-#include "console/text.h"
-#include "console/win32/wide.h"
+#include "text/notice_layout.h"
+#include "text/text.h"
+#include "os/win32/wide.h"
 
 namespace kf::win32 {
 namespace {

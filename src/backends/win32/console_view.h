@@ -15,9 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/cell_layout.h"
-#include "console/win32/frame.h"
-#include "console/win32/windows_api.h"
+#include "backends/win32/cell_layout.h"
+#include "backends/win32/frame.h"
+#include "os/win32/windows_api.h"
 
 namespace kf::win32 {
 

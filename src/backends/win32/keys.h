@@ -5,7 +5,7 @@
 
 #include "console/key_event.h"
 #include "console/terminal.h"
-#include "console/win32/windows_api.h"
+#include "os/win32/windows_api.h"
 
 namespace kf::win32 {
 

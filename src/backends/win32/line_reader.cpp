@@ -1,4 +1,4 @@
-#include "console/win32/line_reader.h"
+#include "backends/win32/line_reader.h"
 
 namespace kf::win32 {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/line_splitter.h"
+#include "text/line_splitter.h"
 
 namespace kf::win32 {
 

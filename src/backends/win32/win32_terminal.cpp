@@ -1,4 +1,4 @@
-#include "console/win32/win32_terminal.h"
+#include "backends/win32/win32_terminal.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "console/platform.h"
-#include "console/win32/spawn.h"
-#include "console/win32/wide.h"
+#include "os/win32/spawn.h"
+#include "os/win32/wide.h"
 
 // windows_api.h comes first: these need its types.
 #include <mmsystem.h>

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "console/terminal.h"
-#include "console/win32/console_state.h"
-#include "console/win32/console_view.h"
-#include "console/win32/frame.h"
-#include "console/win32/keys.h"
-#include "console/win32/line_reader.h"
-#include "console/win32/windows_api.h"
+#include "backends/win32/console_state.h"
+#include "backends/win32/console_view.h"
+#include "backends/win32/frame.h"
+#include "backends/win32/keys.h"
+#include "backends/win32/line_reader.h"
+#include "os/win32/windows_api.h"
 #include "keys/keyboard.h"
 #include "keys/pump.h"
 

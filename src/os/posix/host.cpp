@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "console/host.h"
+#include "os/host.h"
 
 namespace kf {
 namespace {

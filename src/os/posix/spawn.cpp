@@ -1,4 +1,4 @@
-#include "console/posix/spawn.h"
+#include "os/posix/spawn.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/curl_options.h"
-#include "console/whole_file.h"
+#include "os/curl_options.h"
+#include "os/whole_file.h"
 
 extern char** environ;
 

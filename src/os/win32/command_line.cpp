@@ -1,4 +1,4 @@
-#include "console/win32/command_line.h"
+#include "os/win32/command_line.h"
 
 namespace kf::win32 {
 

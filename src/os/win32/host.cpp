@@ -1,7 +1,7 @@
 #include <array>
 
-#include "console/host.h"
-#include "console/win32/windows_api.h"
+#include "os/host.h"
+#include "os/win32/windows_api.h"
 
 namespace kf {
 namespace {

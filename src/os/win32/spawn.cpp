@@ -1,13 +1,13 @@
-#include "console/win32/spawn.h"
+#include "os/win32/spawn.h"
 
 #include <filesystem>
 #include <utility>
 
-#include "console/curl_options.h"
-#include "console/whole_file.h"
-#include "console/win32/command_line.h"
-#include "console/win32/wide.h"
-#include "console/win32/windows_api.h"
+#include "os/curl_options.h"
+#include "os/whole_file.h"
+#include "os/win32/command_line.h"
+#include "os/win32/wide.h"
+#include "os/win32/windows_api.h"
 
 // windows_api.h comes first: shellapi.h needs its types.
 #include <shellapi.h>

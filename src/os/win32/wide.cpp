@@ -1,8 +1,8 @@
-#include "console/win32/wide.h"
+#include "os/win32/wide.h"
 
 #include <climits>
 
-#include "console/win32/windows_api.h"
+#include "os/win32/windows_api.h"
 
 namespace kf::win32 {
 namespace {

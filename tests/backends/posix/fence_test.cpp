@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/input_reader.h"
-#include "console/posix/keyboard_protocol.h"
-#include "console/posix/modes.h"
+#include "backends/posix/input_reader.h"
+#include "backends/posix/keyboard_protocol.h"
+#include "backends/posix/modes.h"
 
 namespace kf::posix {
 namespace {

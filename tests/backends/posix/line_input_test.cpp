@@ -1,4 +1,4 @@
-#include "console/posix/line_input.h"
+#include "backends/posix/line_input.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "console/whole_file.h"
+#include "os/whole_file.h"
 
 namespace kf::posix {
 namespace {

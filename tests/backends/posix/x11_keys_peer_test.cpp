@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/posix/x11_keys.h"
+#include "backends/posix/x11_keys.h"
 
 namespace kf::posix {
 namespace {

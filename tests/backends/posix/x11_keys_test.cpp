@@ -1,5 +1,5 @@
 // What the X server's keyboard state is read as, without a server.
-#include "console/posix/x11_keys.h"
+#include "backends/posix/x11_keys.h"
 
 #include <gtest/gtest.h>
 

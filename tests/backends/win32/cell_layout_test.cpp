@@ -1,4 +1,4 @@
-#include "console/cell_layout.h"
+#include "backends/win32/cell_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/win32/frame.h"
+#include "backends/win32/frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/win32/keys.h"
+#include "backends/win32/keys.h"
 
 #include <gtest/gtest.h>
 

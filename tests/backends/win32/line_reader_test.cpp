@@ -1,4 +1,4 @@
-#include "console/win32/line_reader.h"
+#include "backends/win32/line_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/win32/win32_terminal.h"
+#include "backends/win32/win32_terminal.h"
 
 namespace kf::win32 {
 namespace {

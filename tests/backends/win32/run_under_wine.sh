@@ -4,7 +4,7 @@
 # of the real kingfisher.exe. Says so and succeeds when either tool is missing,
 # except under CI, which installs both and must run these tests.
 #
-# Usage: tests/console/win32/run_under_wine.sh [BUILD_DIR]   (default build-win)
+# Usage: tests/backends/win32/run_under_wine.sh [BUILD_DIR]   (default build-win)
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 

@@ -3,18 +3,18 @@
 # helpers land beside kf_tests, where the tests look for them.
 
 # A child program for the tests that start processes.
-add_executable(kf_echo_args console/win32/echo_args/echo_args.cpp)
+add_executable(kf_echo_args backends/win32/echo_args/echo_args.cpp)
 target_include_directories(kf_echo_args PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(kf_echo_args PRIVATE ${KF_WARNINGS})
 add_dependencies(kf_tests kf_echo_args)
 
 # A program on the console terminal, for the tests that drive a console.
-add_executable(kf_console_probe console/win32/console_probe/console_probe.cpp)
+add_executable(kf_console_probe backends/win32/console_probe/console_probe.cpp)
 target_link_libraries(kf_console_probe PRIVATE kf_platform)
 target_compile_options(kf_console_probe PRIVATE ${KF_WARNINGS})
 
 # A player at the console, reading it back: drives the real game from outside.
-add_executable(kf_console_watch console/win32/console_watch/console_watch.cpp)
+add_executable(kf_console_watch backends/win32/console_watch/console_watch.cpp)
 target_link_libraries(kf_console_watch PRIVATE user32)
 target_compile_options(kf_console_watch PRIVATE ${KF_WARNINGS})
 add_dependencies(kf_tests kf_console_watch)

@@ -1,11 +1,11 @@
-#include "console/win32/command_line.h"
+#include "os/win32/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/win32/windows_api.h"
+#include "os/win32/windows_api.h"
 
 // windows_api.h comes first: shellapi.h needs its types.
 #include <shellapi.h>

@@ -1,4 +1,4 @@
-#include "console/win32/spawn.h"
+#include "os/win32/spawn.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "console/win32/wide.h"
-#include "console/win32/windows_api.h"
+#include "os/win32/wide.h"
+#include "os/win32/windows_api.h"
 
 namespace kf::win32 {
 namespace {

@@ -1,10 +1,10 @@
-#include "console/win32/wide.h"
+#include "os/win32/wide.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/text.h"
+#include "text/text.h"
 
 namespace kf::win32 {
 namespace {

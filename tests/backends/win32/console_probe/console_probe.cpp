@@ -4,7 +4,7 @@
 // "--interrupt", it sends itself Ctrl+C at that last wait instead.
 #include <string_view>
 
-#include "console/win32/win32_terminal.h"
+#include "backends/win32/win32_terminal.h"
 
 int main(int argc, char** argv) {
     const bool interrupt = argc == 2 && std::string_view(argv[1]) == "--interrupt";
