@@ -1,7 +1,6 @@
 #include "ansi/frame.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #include "ansi/palette.h"
@@ -19,13 +18,6 @@ bool operator==(const WindowSize& a, const WindowSize& b) {
 }
 
 }  // namespace
-
-bool differences_wanted() {
-    // The variable's earlier name still counts when the new one is unset.
-    const char* full = std::getenv("KINGFISHER_FULL_FRAMES");
-    if (full == nullptr) full = std::getenv("KF_FULL_FRAMES");
-    return full == nullptr || *full == '\0' || std::string_view(full) == "0";
-}
 
 Frame::Frame(FrameOutput output, std::unique_ptr<Encoder> to_code_page, bool synchronized)
     : output_(std::move(output)),

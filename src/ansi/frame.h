@@ -116,9 +116,4 @@ class Frame {
     bool notice_shown_ = false;  // the size notice stands in for the frame
 };
 
-// Whether frames go out as differences: yes, unless the environment
-// variable KINGFISHER_FULL_FRAMES (formerly KF_FULL_FRAMES) is set to
-// something other than "" or "0".
-bool differences_wanted();
-
 }  // namespace kf::ansi

@@ -7,6 +7,8 @@
 
 #include "app/game.h"
 #include "console/platform.h"
+#include "console/settings.h"
+#include "shell/feed.h"
 #include "shell/options.h"
 #include "shell/play_folder.h"
 
@@ -29,8 +31,8 @@ int answer(const kf::Options& options) {
 
 // Moves into the folder the game plays in. The folder given with -C must be
 // there; the player's data folder of an installed game is made when missing.
-bool go_to_play_folder(const kf::Options& options) {
-    const std::filesystem::path folder = kf::play_folder(options.folder);
+bool go_to_play_folder(const kf::Options& options, const kf::Settings& settings) {
+    const std::filesystem::path folder = kf::play_folder(options.folder, settings);
     if (folder.empty()) return true;
     std::error_code error;
     if (options.folder.empty()) std::filesystem::create_directories(folder, error);
@@ -48,10 +50,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const kf::Options options = kf::parse_options(arguments);
     if (options.action != kf::Options::Action::play) return answer(options);
-    if (!go_to_play_folder(options)) return 1;
+    // The environment is read here, once, and its settings handed down.
+    const kf::Settings settings = kf::settings_from_environment();
+    if (!go_to_play_folder(options, settings)) return 1;
+    kf::set_site(settings.site);
     int status = 0;
     {
-        std::unique_ptr<kf::Terminal> terminal = kf::open_platform_terminal();
+        std::unique_ptr<kf::Terminal> terminal = kf::open_platform_terminal(settings);
         status = kf::run_game(*terminal);
     }
     return status;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "os/host.h"
-#include "text/text.h"
 #include "screens/screens.h"
+#include "text/text.h"
 #include "ui/ops.h"
 
 // Where the installed data lies, seen from the folder of the program, and

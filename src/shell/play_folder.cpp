@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "os/host.h"
 #include "kf_layout.h"
+#include "os/host.h"
 
 namespace kf {
 
@@ -30,9 +30,10 @@ std::filesystem::path data_folder(const char* xdg_data_home, const char* home) {
     return {};
 }
 
-std::filesystem::path play_folder(const std::filesystem::path& chosen) {
+std::filesystem::path play_folder(const std::filesystem::path& chosen, const Settings& settings) {
     if (!chosen.empty() || !runs_installed()) return chosen;
-    return data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return data_folder(settings.data_home ? settings.data_home->c_str() : nullptr,
+                       settings.home ? settings.home->c_str() : nullptr);
 }
 
 }  // namespace kf

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "console/settings.h"
+
 namespace kf {
 
 // The program lies in an install layout: the announcement pages that an
@@ -20,7 +22,8 @@ bool runs_installed();
 std::filesystem::path data_folder(const char* xdg_data_home, const char* home);
 
 // The folder to play in: `chosen` (from -C) when given, the player's data
-// folder for an installed game, else empty for the current folder.
-std::filesystem::path play_folder(const std::filesystem::path& chosen);
+// folder for an installed game (from the settings' XDG_DATA_HOME and HOME),
+// else empty for the current folder.
+std::filesystem::path play_folder(const std::filesystem::path& chosen, const Settings& settings);
 
 }  // namespace kf

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "backends/posix/encoding.h"
 #include "ansi/frame.h"
 #include "ansi/notice_box.h"
 #include "ansi/palette.h"
+#include "backends/posix/encoding.h"
 #include "os/whole_file.h"
 
 namespace kf::ansi {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/menu.h"
-#include "chapter1/chapter1.h"
-#include "chapter2/chapter2.h"
-#include "backends/posix/encoding.h"
 #include "ansi/frame.h"
 #include "ansi/notice_box.h"
 #include "ansi/palette.h"
+#include "app/menu.h"
+#include "backends/posix/encoding.h"
+#include "chapter1/chapter1.h"
+#include "chapter2/chapter2.h"
 #include "os/whole_file.h"
 #include "shell/state.h"
 #include "support/chapter1_fixture.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "backends/posix/encoding.h"
-#include "text/text.h"
 #include "fuzz_check.h"
+#include "text/text.h"
 
 namespace {
 

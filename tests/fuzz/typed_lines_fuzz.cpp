@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "backends/posix/line_input.h"
-#include "os/whole_file.h"
 #include "fuzz_check.h"
+#include "os/whole_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "shell/feed.h"
 #include "shell/state.h"
 #include "support/fresh_game.h"
-#include "support/scoped_env.h"
+#include "support/scoped_site.h"
 
 namespace kf {
 namespace {
@@ -149,12 +149,9 @@ TEST_F(Login, NewsOnceSetStaysThroughALaterLogin) {
 // A game built, or started, without a website says at the question that it
 // will not use the network, and keeps its word whatever the answer.
 TEST_F(Login, WithoutAWebsiteTheQuestionSaysSoAndNothingIsFetched) {
-#ifdef _WIN32
-    GTEST_SKIP() << "an empty variable cannot be set on Windows";
-#endif
     const std::string no_site_line = "(本版没有设更新网址,怎么选都不会联网)";
     {
-        test::ScopedEnv no_site("KINGFISHER_SITE", "");
+        test::ScopedSite no_site("");
         term.type("A0000 1");
         site_answers("3\n");
         read(term);

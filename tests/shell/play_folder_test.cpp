@@ -33,8 +33,8 @@ TEST(PlayFolder, ThePlayersDataFolderFollowsTheXdgRules) {
 // is started; a folder given on the command line always wins.
 TEST(PlayFolder, TheBuildTreesProgramPlaysWhereItStands) {
     EXPECT_FALSE(runs_installed());
-    EXPECT_EQ(play_folder({}), std::filesystem::path());
-    EXPECT_EQ(play_folder("games/here"), std::filesystem::path("games/here"));
+    EXPECT_EQ(play_folder({}, Settings{}), std::filesystem::path());
+    EXPECT_EQ(play_folder("games/here", Settings{}), std::filesystem::path("games/here"));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace kf::posix {
 using ansi::InputEvent;
 using ansi::InputKind;
 using ansi::Outcome;
-using ansi::Parsed;
 using ansi::parse_input;
+using ansi::Parsed;
 
 enum class ReadResult {
     bytes,        // some bytes came

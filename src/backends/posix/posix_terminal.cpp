@@ -10,23 +10,23 @@
 #include <utility>
 #include <vector>
 
-#include "backends/posix/encoding.h"
 #include "ansi/frame.h"
 #include "ansi/notice_box.h"
 #include "ansi/palette.h"
 #include "ansi/sequences.h"
-#include "console/platform.h"
+#include "backends/posix/encoding.h"
 #include "backends/posix/input_reader.h"
 #include "backends/posix/keyboard_protocol.h"
 #include "backends/posix/line_input.h"
 #include "backends/posix/modes.h"
-#include "os/posix/spawn.h"
 #include "backends/posix/window_size.h"
 #include "backends/posix/x11_keys.h"
-#include "text/text.h"
-#include "os/whole_file.h"
+#include "console/platform.h"
 #include "keys/keyboard.h"
 #include "keys/pump.h"
+#include "os/posix/spawn.h"
+#include "os/whole_file.h"
+#include "text/text.h"
 
 namespace kf {
 namespace {
@@ -64,12 +64,12 @@ bool is_interrupt(const InputEvent& event) {
 
 class PosixTerminal : public Terminal, private keys::Source {
   public:
-    PosixTerminal()
+    explicit PosixTerminal(const Settings& settings)
         : tty_in_(isatty(STDIN_FILENO) == 1),
           tty_out_(isatty(STDOUT_FILENO) == 1),
           code_page_(double_byte_code_page(locale_codeset())),
-          frame_([](std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }, encoder_to(code_page_),
-                 tty_out_),
+          frame_([](std::string_view bytes) { write_all(STDOUT_FILENO, bytes); },
+                 encoder_to(code_page_), tty_out_),
           reader_(STDIN_FILENO) {
         modes::start(STDIN_FILENO, STDOUT_FILENO);
         if (tty_in_ && tcgetattr(STDIN_FILENO, &saved_) == 0) {
@@ -94,13 +94,13 @@ class PosixTerminal : public Terminal, private keys::Source {
         }
         if (tty_out_) {
             frame_.know_window([] { return known_window_size(STDOUT_FILENO); },
-                               differences_wanted());
+                               !settings.full_frames);
         }
         key_modes_ = have_modes_ && tty_out_;
-        if (key_modes_ && !protocol_) x11_ = X11Keys::from_environment();
+        if (key_modes_ && !protocol_) x11_ = X11Keys::from_settings(settings);
         if (key_modes_) push_key_modes();
         keyboard_ = keys::Keyboard(protocol_ ? keys::Reports::releases : keys::Reports::characters,
-                                   keys::chord_window_setting());
+                                   keys::chord_window_from(settings.chord_ms.c_str()));
     }
 
     ~PosixTerminal() override {
@@ -273,8 +273,8 @@ class PosixTerminal : public Terminal, private keys::Source {
 
 }  // namespace
 
-std::unique_ptr<Terminal> open_platform_terminal() {
-    return std::make_unique<PosixTerminal>();
+std::unique_ptr<Terminal> open_platform_terminal(const Settings& settings) {
+    return std::make_unique<PosixTerminal>(settings);
 }
 
 }  // namespace kf

@@ -317,11 +317,6 @@ bool start_detached(Worker worker) {
     return started;
 }
 
-bool switched_off() {
-    const char* setting = std::getenv(no_x11_keys_variable);
-    return setting != nullptr && *setting != '\0' && std::string_view(setting) != "0";
-}
-
 }  // namespace
 
 std::optional<unsigned long> window_from(std::string_view text) {
@@ -353,18 +348,16 @@ std::unique_ptr<X11Keys> x11_keys_through(const X11Library& library, std::string
     return std::make_unique<ServerKeys>(std::move(peer));
 }
 
-std::unique_ptr<X11Keys> X11Keys::from_environment() {
-    const char* display_name = std::getenv("DISPLAY");
-    const char* window_text = std::getenv("WINDOWID");
-    if (switched_off() || display_name == nullptr || *display_name == '\0' ||
-        window_text == nullptr) {
+std::unique_ptr<X11Keys> X11Keys::from_settings(const Settings& settings) {
+    if (settings.no_x11_keys || !settings.display || settings.display->empty() ||
+        !settings.window_id) {
         return nullptr;
     }
-    const std::optional<unsigned long> window = window_from(window_text);
+    const std::optional<unsigned long> window = window_from(*settings.window_id);
     if (!window) return nullptr;
     const std::optional<X11Library> x = load_library();
     if (!x) return nullptr;
-    return x11_keys_through(*x, display_name, *window);
+    return x11_keys_through(*x, *settings.display, *window);
 }
 
 }  // namespace kf::posix

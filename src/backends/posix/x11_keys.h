@@ -21,12 +21,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/settings.h"
 #include "console/terminal.h"
 
 namespace kf::posix {
-
-// Set to anything but "" or "0", the game reads no keys from the X server.
-constexpr const char* no_x11_keys_variable = "KINGFISHER_NO_X11_KEYS";
 
 // The terminal's window from WINDOWID's text (decimal, or hexadecimal with
 // 0x); nullopt when it names none.
@@ -40,10 +38,11 @@ std::bitset<256> virtual_keys_down(const Keymap& keymap, const Keycodes& keycode
 
 class X11Keys {
   public:
-    // From the environment (DISPLAY, WINDOWID, the switch above); nullptr
-    // where the display, the library or the window is not named or not
-    // there. Returns at once: the display is opened on the worker thread.
-    static std::unique_ptr<X11Keys> from_environment();
+    // From the settings (DISPLAY, WINDOWID, KINGFISHER_NO_X11_KEYS); nullptr
+    // where the switch is on, or the display, the library or the window is
+    // not named or not there. Returns at once: the display is opened on the
+    // worker thread.
+    static std::unique_ptr<X11Keys> from_settings(const Settings& settings);
 
     virtual ~X11Keys() = default;
 

@@ -11,12 +11,12 @@
 
 #include "ansi/frame.h"
 #include "ansi/palette.h"
-#include "console/platform.h"
-#include "text/text.h"
 #include "backends/web/page_bridge.h"
 #include "backends/web/page_keys.h"
+#include "console/platform.h"
 #include "keys/keyboard.h"
 #include "keys/pump.h"
+#include "text/text.h"
 
 namespace kf {
 namespace {
@@ -27,7 +27,7 @@ constexpr int size_look_ms = 200;
 
 // clang-format off
 // Whole frames, never differences, when the page's address asks for them
-// (as KF_FULL_FRAMES does for a terminal): for tests that read the frames.
+// (as KINGFISHER_FULL_FRAMES does for a terminal): for tests that read the frames.
 EM_JS(int, js_full_frames_asked, (), {
     return new URLSearchParams(location.search).has('full-frames') ? 1 : 0;
 });
@@ -47,10 +47,11 @@ bool same_size(const std::optional<WindowSize>& a, const std::optional<WindowSiz
 
 class WebTerminal : public Terminal, private keys::Source {
   public:
-    WebTerminal() : frame_([](std::string_view bytes) { web::show(bytes); }, nullptr, false) {
+    explicit WebTerminal(const Settings& settings)
+        : frame_([](std::string_view bytes) { web::show(bytes); }, nullptr, false) {
         // The widget keeps what scrolls off its top; a clear forgets it.
         frame_.clears_scrollback();
-        frame_.know_window(widget_size, ansi::differences_wanted() && js_full_frames_asked() == 0);
+        frame_.know_window(widget_size, !settings.full_frames && js_full_frames_asked() == 0);
         shown_size_ = widget_size();
     }
     ~WebTerminal() override { flush(); }
@@ -161,8 +162,8 @@ class WebTerminal : public Terminal, private keys::Source {
 
 }  // namespace
 
-std::unique_ptr<Terminal> open_platform_terminal() {
-    return std::make_unique<WebTerminal>();
+std::unique_ptr<Terminal> open_platform_terminal(const Settings& settings) {
+    return std::make_unique<WebTerminal>(settings);
 }
 
 }  // namespace kf

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "os/win32/wide.h"
 #include "text/notice_layout.h"
 #include "text/text.h"
-#include "os/win32/wide.h"
 
 namespace kf::win32 {
 namespace {

@@ -34,14 +34,14 @@ void write_bytes(HANDLE output, std::string_view bytes) {
 
 }  // namespace
 
-Win32Terminal::Win32Terminal(HANDLE input, HANDLE output)
+Win32Terminal::Win32Terminal(HANDLE input, HANDLE output, const Settings& settings)
     : input_(input),
       output_(output),
       window_(GetConsoleWindow()),
       saved_(input, output),
       view_(saved_.screen(), saved_.measuring_screen()),
       keyboard_(saved_.input_is_console() ? keys::Reports::releases : keys::Reports::characters,
-                keys::chord_window_setting()) {
+                keys::chord_window_from(settings.chord_ms.c_str())) {
     // Neither virtual-terminal input nor line editing: key events come as
     // keys, and Ctrl+C stays the interrupt it is. Changes of the window's
     // size come as events too.
@@ -49,7 +49,7 @@ Win32Terminal::Win32Terminal(HANDLE input, HANDLE output)
                 ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT;
     line_mode_ = key_mode_ | line_flags;
     set_input_mode(key_mode_);
-    open_tally();
+    open_tally(settings.test_hooks.console_tally);
     // Sleeps end on time to the millisecond, not on the default 15.6 ms tick.
     timeBeginPeriod(1);
     // Opening an address may go through shell extensions that need COM.
@@ -82,12 +82,11 @@ void Win32Terminal::flush() {
     }
 }
 
-// With KF_CONSOLE_TALLY naming a file, the console writes the frames took
-// so far stand in it after every frame, for the tests that watch the console
-// from outside (however the game ends).
-void Win32Terminal::open_tally() {
-    const char* file = std::getenv("KF_CONSOLE_TALLY");
-    if (file == nullptr || *file == '\0' || !saved_.output_is_console()) return;
+// With the test hook naming a file (KINGFISHER_TEST_CONSOLE_TALLY), the
+// console writes the frames took so far stand in it after every frame, for
+// the tests that watch the console from outside (however the game ends).
+void Win32Terminal::open_tally(const std::string& file) {
+    if (file.empty() || !saved_.output_is_console()) return;
     tally_file_ = CreateFileW(widen(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -258,9 +257,9 @@ bool Win32Terminal::fetch(const std::string& address, const std::string& file) {
 
 namespace kf {
 
-std::unique_ptr<Terminal> open_platform_terminal() {
+std::unique_ptr<Terminal> open_platform_terminal(const Settings& settings) {
     return std::make_unique<win32::Win32Terminal>(GetStdHandle(STD_INPUT_HANDLE),
-                                                  GetStdHandle(STD_OUTPUT_HANDLE));
+                                                  GetStdHandle(STD_OUTPUT_HANDLE), settings);
 }
 
 }  // namespace kf

@@ -9,21 +9,22 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal.h"
 #include "backends/win32/console_state.h"
 #include "backends/win32/console_view.h"
 #include "backends/win32/frame.h"
 #include "backends/win32/keys.h"
 #include "backends/win32/line_reader.h"
-#include "os/win32/windows_api.h"
+#include "console/settings.h"
+#include "console/terminal.h"
 #include "keys/keyboard.h"
 #include "keys/pump.h"
+#include "os/win32/windows_api.h"
 
 namespace kf::win32 {
 
 class Win32Terminal : public Terminal, private keys::Source {
   public:
-    Win32Terminal(HANDLE input, HANDLE output);
+    Win32Terminal(HANDLE input, HANDLE output, const Settings& settings = {});
     ~Win32Terminal() override;
     Win32Terminal(const Win32Terminal&) = delete;
     Win32Terminal& operator=(const Win32Terminal&) = delete;
@@ -49,7 +50,7 @@ class Win32Terminal : public Terminal, private keys::Source {
 
   private:
     void flush();
-    void open_tally();
+    void open_tally(const std::string& file);
     void report_tally() const;
     // The keys' source.
     bool read(std::optional<Clock::time_point> until, keys::Waiting why,

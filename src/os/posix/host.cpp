@@ -1,11 +1,11 @@
+#include "os/host.h"
+
 #include <iconv.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <system_error>
-
-#include "os/host.h"
 
 namespace kf {
 namespace {

@@ -1,6 +1,7 @@
+#include "os/host.h"
+
 #include <array>
 
-#include "os/host.h"
 #include "os/win32/windows_api.h"
 
 namespace kf {

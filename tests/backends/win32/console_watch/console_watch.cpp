@@ -341,7 +341,7 @@ void fly_to_level8() {
 }
 
 void flight(const std::wstring& exe, const std::wstring& tally_file) {
-    SetEnvironmentVariableW(L"KF_CONSOLE_TALLY", tally_file.c_str());
+    SetEnvironmentVariableW(L"KINGFISHER_TEST_CONSOLE_TALLY", tally_file.c_str());
     const Game game = start_game(exe);
     log_in(L"Ag000");
     FlightReads total;
