@@ -10,6 +10,7 @@
 #include "chapter1/chapter1.h"
 #include "chapter1/chapter1_level.h"
 #include "ui/ops.h"
+#include "ui/typed_input.h"
 
 namespace kf {
 namespace {
@@ -160,7 +161,7 @@ bool password_is_right(const Play& play, int entry) {
 Outcome password_scene(Terminal& console, const Play& play) {
     ending_text(console, difficulty() == Difficulty::easy ? stone_text : monster_text);
     console.show_cursor(true);
-    const int entry = console.read_int();
+    const int entry = read_int(console);
     console.show_cursor(false);
     return password_is_right(play, entry) ? level_won : failed(fail_password);
 }

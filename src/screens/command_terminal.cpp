@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ui/ops.h"
+#include "ui/typed_input.h"
 #include "screens/screens.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
@@ -75,7 +76,7 @@ void answer(Terminal& console, const Command& command) {
 // as "/exit" does.
 std::optional<std::string> next_word(Terminal& console) {
     try {
-        return console.read_word();
+        return read_word(console);
     } catch (const GameEnd&) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "shell/savecode.h"
 #include "shell/state.h"
 #include "ui/ops.h"
+#include "ui/typed_input.h"
 
 namespace kf {
 namespace {
@@ -19,14 +20,14 @@ void ask_for_save_code(Terminal& console) {
     say(console, 0xA, "请输入读档码(./file/userdata.txt)");
     say(console, 0x9, "初始存档码:" + fresh_game_code());
     colorclear(console);
-    load_save_code(console.read_word(), console);
+    load_save_code(read_word(console), console);
 }
 
 void ask_for_network(Terminal& console) {
     say(console, 0xA, "是否允许游戏访问您的网络?(0否/1是)");
     if (!has_site()) say(console, 0x8, "(本版没有设更新网址,怎么选都不会联网)");
     colorclear(console);
-    ly = console.read_int();
+    ly = read_int(console);
 }
 
 }  // namespace

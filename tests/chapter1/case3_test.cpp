@@ -8,6 +8,7 @@
 #include "shell/state.h"
 #include "support/case_names.h"
 #include "support/chapter1_fixture.h"
+#include "ui/typed_input.h"
 
 namespace kf {
 namespace {
@@ -301,7 +302,7 @@ TEST_F(Level3, AnEntryThatIsNoNumberLeavesTheInputUsable) {
     term.type("abc def").type("42");
     ASSERT_TRUE(play(case3, through_the_opened_wall(7) + flowers_to_the_real_door + "."));
     EXPECT_TRUE(typed(fail_password));
-    EXPECT_EQ(term.read_int(), 42);
+    EXPECT_EQ(read_int(term), 42);
 }
 
 TEST_F(Level3, CursorIsShownWhileThePasswordIsTyped) {

@@ -14,6 +14,7 @@
 #include "shell/state.h"
 #include "support/fresh_game.h"
 #include "support/scoped_site.h"
+#include "ui/typed_input.h"
 
 namespace kf {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(Login, WordForTheAnswerCountsAsNoAndLeavesLaterInputAlone) {
     EXPECT_EQ(ly, 0);
     EXPECT_TRUE(term.fetched.empty());
     EXPECT_EQ(news, 0);
-    EXPECT_EQ(term.read_word(), "next");
+    EXPECT_EQ(read_word(term), "next");
 }
 
 TEST_F(Login, FeedAnnouncesANewerVersionOnlyWithLeaveAndAnExactThree) {

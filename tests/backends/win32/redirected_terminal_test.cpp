@@ -3,6 +3,7 @@
 #include <string>
 
 #include "backends/win32/win32_terminal.h"
+#include "ui/typed_input.h"
 
 namespace kf::win32 {
 namespace {
@@ -78,8 +79,8 @@ TEST(RedirectedTerminal, PipedBytesArePressesAndLinesUntilTheInputEnds) {
     EXPECT_TRUE(term.key_down(vk::letter('X')));
     EXPECT_FALSE(term.key_down(vk::control));
     EXPECT_FALSE(term.key_down(vk::letter('A')));
-    EXPECT_EQ(term.read_word(), "ABC00");
-    EXPECT_EQ(term.read_int(), 1);
+    EXPECT_EQ(read_word(term), "ABC00");
+    EXPECT_EQ(read_int(term), 1);
     term.wait_key();
     EXPECT_TRUE(term.key_down(vk::control));
     EXPECT_TRUE(term.key_down(vk::letter('W')));
