@@ -1,7 +1,7 @@
 #include <string>
 
+#include "screens/login.h"
 #include "screens/screens.h"
-#include "shell/login.h"
 #include "shell/state.h"
 #include "ui/ops.h"
 

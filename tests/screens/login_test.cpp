@@ -1,4 +1,4 @@
-#include "shell/login.h"
+#include "screens/login.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "os/posix/spawn.h"
-#include "shell/login.h"
+#include "screens/login.h"
 #include "shell/state.h"
 #include "support/fresh_folder.h"
 #include "support/scripted_terminal.h"
