@@ -11,6 +11,6 @@ int main() {
     std::string story;
     for (int i = 0; i < 10; ++i) story += "翠鸟迷途记";
     story += std::string(100, 'a');
-    kf::print(story, *terminal);
+    kf::print(*terminal, story);
     return 0;
 }

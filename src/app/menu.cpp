@@ -58,7 +58,7 @@ void save(Terminal& console) {
     const std::string code = progress_code();
     if (save_or_warn(code, console)) say(console, 0x4, "./file/userdata.txt修改已生效:" + code);
     colorclear(console);
-    wait(console, 1);
+    wait(console, Seconds(1));
 }
 
 void open_screen(void (*screen)(Terminal&), Terminal& console) {

@@ -229,7 +229,7 @@ void gun_ending(Terminal& console) {
         for (int column = 0; column < blast_columns; ++column) console.write(blast);
         console.write("\n");
     }
-    wait(console, 1);
+    wait(console, Seconds(1));
     ending_text(console, gun_text);
     get_coin(console, gun_coins);
     ac[2] = 1;
@@ -278,7 +278,7 @@ void case5(Terminal& console) {
         pause(console);
         move_by_keys(console, play.grid, move_rule, play.player);
         if (play.beam_state == Beam::shown) {
-            wait(console, 1);
+            wait(console, Seconds(1));
             show_ending(console, play, End::gun);
             return;
         }

@@ -357,7 +357,7 @@ void show_exit(Terminal& console) {
 
 void case8(Terminal& console) {
     cls(console);
-    print(std::string(intro), console);
+    print(console, std::string(intro));
     // A Ctrl+Z that cut the story short does not start the flight too.
     console.forget_presses();
     const Result result = fly(console);

@@ -18,7 +18,7 @@ bool tells_intro(int level) {
 void intro_story(Terminal& console, int level, std::string_view story, IntroPrompt prompt) {
     cls(console);
     if (!tells_intro(level)) return;
-    print(std::string(story), console);
+    print(console, std::string(story));
     if (prompt == IntroPrompt::after_empty_line) console.write("\n");
     if (prompt != IntroPrompt::none) console.write("按任意键继续游戏\n");
     pause(console);
@@ -26,14 +26,14 @@ void intro_story(Terminal& console, int level, std::string_view story, IntroProm
 
 void story_screen(Terminal& console, std::string_view text) {
     cls(console);
-    print(std::string(text), console);
+    print(console, std::string(text));
     console.write("\n按任意键继续游戏\n");
     pause(console);
 }
 
 void ending_text(Terminal& console, std::string_view text) {
     cls(console);
-    print(std::string(text), console);
+    print(console, std::string(text));
 }
 
 void closing_line(Terminal& console, std::string_view text) {
@@ -52,7 +52,7 @@ void intro_with_prompt(Terminal& console, int level, std::string_view story,
                        std::string_view prompt) {
     cls(console);
     if (!tells_intro(level)) return;
-    print(std::string(story), console);
+    print(console, std::string(story));
     closing_line(console, prompt);
     pause(console);
 }

@@ -78,7 +78,7 @@ void shop_list(Terminal& console) {
         } else {
             return;
         }
-        wait(console, 1);
+        wait(console, Seconds(1));
     }
 }
 

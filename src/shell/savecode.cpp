@@ -34,7 +34,7 @@ char level_symbol(int count) {
 
 [[noreturn]] void fatal_code_error(Terminal& console) {
     say(console, 0xC, "读入存档码错误,代码:0x01");
-    wait(console, 1);
+    wait(console, Seconds(1));
     colorclear(console);
     throw GameEnd{1};
 }
@@ -95,7 +95,7 @@ void char_change(char ch, int* flags, int count, Terminal& console) {
     std::size_t v = ch == '\0' ? std::string::npos : ac_SET.find(upper);
     if (v == std::string::npos) {
         say(console, 0xC, "读入数据错误,请检查你的输入");
-        wait(console, 1);
+        wait(console, Seconds(1));
         colorclear(console);
         v = 0;
     }

@@ -30,8 +30,8 @@ void pause(Terminal& console) {
     console.wait_key();
 }
 
-void wait(Terminal& console, double seconds) {
-    console.sleep(Millis(static_cast<long long>(seconds * 1000)));
+void wait(Terminal& console, Millis duration) {
+    console.sleep(duration);
 }
 
 void cls(Terminal& console) {

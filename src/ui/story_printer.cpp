@@ -12,7 +12,7 @@ constexpr Millis story_pause{2000};
 
 }  // namespace
 
-void print(std::string text, Terminal& console) {
+void print(Terminal& console, std::string text) {
     console.set_attribute(0xD);
     // Paced by deadline: the n-th step ends n steps after the start, however
     // long the writes took.

@@ -63,14 +63,14 @@ long milliseconds_now() {
 }
 
 // Asks for the device attributes and drops the input before their answer,
-// for at most `fence_limit_ms`. Read a byte at a time, so that what the
+// for at most `fence_limit`. Read a byte at a time, so that what the
 // player types after the answer stays for its reader.
 void fence_input() {
     constexpr char request[] = "\x1b[c";
     write_bytes(request, sizeof request - 1);
-    const long deadline = milliseconds_now() + fence_limit_ms;
+    const long deadline = milliseconds_now() + static_cast<long>(fence_limit.count());
     AttributesAnswerScan scan;
-    for (long left = fence_limit_ms; left > 0; left = deadline - milliseconds_now()) {
+    for (long left = static_cast<long>(fence_limit.count()); left > 0; left = deadline - milliseconds_now()) {
         pollfd watched{input_fd, POLLIN, 0};
         const int ready = ::poll(&watched, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR) continue;

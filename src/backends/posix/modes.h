@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <chrono>
 #include <string_view>
 
 namespace kf::posix::modes {
@@ -56,7 +57,7 @@ class AttributesAnswerScan {
 
 // The fence's wait for a terminal that does not answer: short, as it is paid
 // on the way out.
-constexpr int fence_limit_ms = 500;
+constexpr std::chrono::milliseconds fence_limit{500};
 
 // Where the changes go: modes are set on `input`, bytes written to `output`.
 // Installs the signal handlers, and ignores SIGXFSZ: past a file-size limit
