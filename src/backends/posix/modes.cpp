@@ -70,7 +70,8 @@ void fence_input() {
     write_bytes(request, sizeof request - 1);
     const long deadline = milliseconds_now() + static_cast<long>(fence_limit.count());
     AttributesAnswerScan scan;
-    for (long left = static_cast<long>(fence_limit.count()); left > 0; left = deadline - milliseconds_now()) {
+    for (long left = static_cast<long>(fence_limit.count()); left > 0;
+         left = deadline - milliseconds_now()) {
         pollfd watched{input_fd, POLLIN, 0};
         const int ready = ::poll(&watched, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR) continue;
