@@ -1,6 +1,7 @@
 #include "shell/state.h"
 
 #include "shell/savecode.h"
+#include "ui/ops.h"
 
 namespace kf {
 
@@ -52,6 +53,39 @@ bool first_win(int chapter, int level) {
 
 std::string progress_code() {
     return out(coin, cs[1], cs[2], ac, shop);
+}
+
+namespace {
+
+// A message of the save code in red, a second to read it, then the
+// console's own colours.
+void show_code_message(Terminal& console, std::string_view text) {
+    say(console, 0xC, text);
+    wait(console, Seconds(1));
+    colorclear(console);
+}
+
+}  // namespace
+
+void load_save_code(std::string_view code, Terminal& console) {
+    const DecodedCode decoded = decode_save_code(code);
+    coin = decoded.coins;
+    for (std::size_t i = 0; i < decoded.achievements.size(); ++i) ac[i] = decoded.achievements[i];
+    for (std::size_t i = 0; i < decoded.purchases.size(); ++i) shop[i] = decoded.purchases[i];
+    for (const std::string_view warning : decoded.warnings) show_code_message(console, warning);
+    if (decoded.chapter1) cs[1] = *decoded.chapter1;
+    if (const std::optional<std::string_view> fatal = decoded.fatal()) {
+        show_code_message(console, *fatal);
+        throw GameEnd{1};
+    }
+    cs[2] = *decoded.chapter2;
+}
+
+bool save_or_warn(const std::string& code, Terminal& console) {
+    if (output(code)) return true;
+    say(console, 0xC, "存档失败,无法写入./file/userdata.txt,请记下你的存档码:" + code);
+    colorclear(console);
+    return false;
 }
 
 }  // namespace kf

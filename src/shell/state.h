@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "console/terminal.h"
 
 namespace kf {
 
@@ -30,6 +33,17 @@ bool all_levels_named();
 bool first_win(int chapter, int level);
 // The save code of the state as it stands now, both chapters included.
 std::string progress_code();
+
+// Takes a typed save code into the globals in the login's order: coins,
+// achievements, purchases, chapter 1, chapter 2, showing each warning of the
+// code. A code that cannot be taken shows its fatal error and ends the game
+// with status 1 (throws GameEnd).
+void load_save_code(std::string_view code, Terminal& console);
+
+// Writes the code to the save file; when that fails, says so on the console
+// in red with the code, so that the player can note it. Returns whether the
+// code was written.
+bool save_or_warn(const std::string& code, Terminal& console);
 
 // Puts every global back to its value at start (tests and a fresh start).
 void reset_state();
