@@ -16,7 +16,7 @@ namespace kf {
 namespace {
 
 bool chapter1_passed() {
-    return cs[1] >= chapter1_level_count();
+    return levels_passed(1) >= chapter1_level_count();
 }
 
 void draw_chapters(Terminal& console) {
@@ -28,14 +28,15 @@ void draw_chapters(Terminal& console) {
     }
     if (!chapter1_passed()) {
         say(console, 0x8,
-            "第二章节:暂未解锁(" + std::to_string(cs[1]) + "/" +
+            "第二章节:暂未解锁(" + std::to_string(levels_passed(1)) + "/" +
                 std::to_string(chapter1_level_count()) + ")");
-    } else if (cs[2] <= 0) {
+    } else if (levels_passed(2) <= 0) {
         say(console, 0xC, "第二章节:管道追踪(冒险中)");
     } else {
         say(console, 0xA, "第二章节:管道追踪(已通关)");
     }
-    say(console, 0x8, "第三章节:暂未解锁(" + std::to_string(cs[1] + cs[2]) + "/16)");
+    say(console, 0x8,
+        "第三章节:暂未解锁(" + std::to_string(levels_passed(1) + levels_passed(2)) + "/16)");
 }
 
 void draw_hints(Terminal& console) {
@@ -46,7 +47,7 @@ void draw_hints(Terminal& console) {
     say(console, 0xE, "冷知识:按下Ctrl+E即可进入控制台!");
     say(console, 0xD, "按数字0对游戏进度进行存档\n温馨提示:存档码输错了怎么办?进入控制台进行调整!");
     console.write("\n");
-    if (news == 1) {
+    if (has_news()) {
         say(console, 0xC, "发现更新版本(请前往官网更新!)");
         console.write("\n");
     } else {

@@ -134,7 +134,7 @@ void draw_hints(Terminal& console, const Play& play) {
     } else if (play.key_taken) {
         say(console, 0x6, hint_key);
     }
-    if (shop[0] == 1) say(console, 0xB, hint_gun_owner);
+    if (has_gun()) say(console, 0xB, hint_gun_owner);
 }
 
 // The beam of a shot fills the eight cells around the monster.
@@ -232,7 +232,7 @@ void gun_ending(Terminal& console) {
     wait(console, Seconds(1));
     ending_text(console, gun_text);
     get_coin(console, gun_coins);
-    ac[2] = 1;
+    win_achievement(2);
     pause(console);
 }
 
@@ -242,7 +242,7 @@ void win_ending(Terminal& console, const Play& play) {
     ending_text(console, win_text);
     if (pay_first_win(console, chapter1_win(level))) {
         if (play.monster_place != monster_start) {
-            if (ac[1] == 0) ac[1] = 1;
+            if (!achievement_won(1)) win_achievement(1);
             console.write("\n");
             say(console, 0xA, achievement_line);
         }

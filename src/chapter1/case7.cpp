@@ -185,7 +185,7 @@ struct Play {
 };
 
 bool refused(Terminal& console) {
-    if (shop[0] != 0) return false;
+    if (has_gun()) return false;
     cls(console);
     logo(console);
     say(console, 0x8, refusal_note);

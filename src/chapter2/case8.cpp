@@ -195,7 +195,7 @@ enum class Result { flying, crashed, exit_reached, wrong_answer, left };
 
 // The start column of each debug start mode; any other mode starts at 2.
 int start_column() {
-    switch (test_2_8) {
+    switch (debug_start()) {
         case 1:
             return 150;
         case 2:

@@ -69,7 +69,7 @@ void answer(Terminal& console, const Command& command) {
         say(console, command.attribute, command.reply);
     }
     if (!command.rest.empty()) say(console, 0x7, command.rest);
-    if (command.debug_mode != 0) test_2_8 = command.debug_mode;
+    if (command.debug_mode != 0) set_debug_start(command.debug_mode);
 }
 
 // The next word typed; none once input has ended, which leaves the terminal

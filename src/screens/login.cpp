@@ -27,7 +27,7 @@ void ask_for_network(Terminal& console) {
     say(console, 0xA, "是否允许游戏访问您的网络?(0否/1是)");
     if (!has_site()) say(console, 0x8, "(本版没有设更新网址,怎么选都不会联网)");
     colorclear(console);
-    ly = read_int(console);
+    set_network_answer(read_int(console));
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void read(Terminal& console) {
     ask_for_network(console);
     cls(console);
     say(console, 0xA, "资源加载中,请稍候...");
-    if (ly == 1 && feed_announces_update(console)) news = 1;
+    if (network_allowed() && feed_announces_update(console)) announce_news();
     cls(console);
 }
 

@@ -28,6 +28,82 @@ void reset_state() {
     c[3] = 0;
 }
 
+int coins() {
+    return coin;
+}
+
+void add_coins(int amount) {
+    coin += amount;
+}
+
+void pay_coins(int amount) {
+    coin -= amount;
+}
+
+bool has_gun() {
+    return shop[0] != 0;
+}
+
+bool has_shield() {
+    return shop[1] != 0;
+}
+
+void set_has_gun(bool owned) {
+    shop[0] = owned ? 1 : 0;
+}
+
+bool achievement_won(std::size_t index) {
+    return ac[index] == 1;
+}
+
+void win_achievement(std::size_t index) {
+    ac[index] = 1;
+}
+
+int levels_passed(int chapter) {
+    return cs[chapter];
+}
+
+void set_levels_passed(int chapter, int count) {
+    cs[chapter] = count;
+}
+
+void set_network_answer(int answer) {
+    ly = answer;
+}
+
+bool network_allowed() {
+    return ly == 1;
+}
+
+void announce_news() {
+    news = 1;
+}
+
+bool has_news() {
+    return news == 1;
+}
+
+int debug_start() {
+    return test_2_8;
+}
+
+void set_debug_start(int mode) {
+    test_2_8 = mode;
+}
+
+void set_difficulty(int setting) {
+    c[1] = setting;
+}
+
+void set_stories_shown(bool shown) {
+    c[2] = shown ? 0 : 1;
+}
+
+void set_all_levels_named(bool named) {
+    c[3] = named ? 1 : 0;
+}
+
 Difficulty difficulty() {
     switch (c[1]) {
         case 1:

@@ -1,8 +1,11 @@
-// The game's state that outlives a screen. Screens write it directly and
-// read its rules through the readers below; arrays that count levels or
-// settings are indexed from 1.
+// The game's state that outlives a screen. Levels and screens read and write
+// it through the named readers and writers below; the globals behind them
+// keep the names the game has always used (the save code and the tests that
+// set a state up whole use them). Arrays that count levels or settings are
+// indexed from 1.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,40 @@ extern int test_2_8;  // debug start mode of level 8, 0 off, 1 to 3
 extern int c[4];      // c[1] difficulty 1-3, c[2] stories hidden, c[3] all level names shown
 
 enum class Difficulty { easy = 1, normal = 2, hard = 3 };
+
+int coins();
+void add_coins(int amount);
+void pay_coins(int amount);
+
+bool has_gun();     // the energy gun bought (shop[0])
+bool has_shield();  // the energy shield (shop[1]), never sold
+void set_has_gun(bool owned);
+
+// Achievements 0 to 2; only exactly 1 counts as won.
+bool achievement_won(std::size_t index);
+void win_achievement(std::size_t index);
+
+// The levels passed of chapter 1 or 2 (cs[chapter]).
+int levels_passed(int chapter);
+void set_levels_passed(int chapter, int count);
+
+// The answer to the login's network question; 1 allows the update fetch.
+void set_network_answer(int answer);
+bool network_allowed();
+// The update feed announced a newer version.
+void announce_news();
+bool has_news();
+
+// Where level 8 starts (test_2_8): 0 at its start, 1 to 3 further on.
+int debug_start();
+void set_debug_start(int mode);
+
+// The settings console's switches: the difficulty 1 to 3 (c[1]), whether
+// the levels tell their stories (c[2] is 0), whether the level selects name
+// the levels not open yet (c[3]).
+void set_difficulty(int setting);
+void set_stories_shown(bool shown);
+void set_all_levels_named(bool named);
 
 // The difficulty set in c[1]. The settings only ever set 1 to 3; anything
 // else reads as normal.

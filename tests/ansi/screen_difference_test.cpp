@@ -295,8 +295,8 @@ TEST_P(EveryFrame, DifferencesLeaveTheScreenAsWholeFramesDo) {
     const auto& [route, window] = GetParam();
     cs[1] = route.passed;
     coin = 10 * route.passed;
-    c[1] = route.difficulty;
-    shop[0] = route.gun ? 1 : 0;
+    set_difficulty(route.difficulty);
+    set_has_gun(route.gun);
     std::srand(route.seed);
     TwinFrames twins(window.size, window.code_page, window.widths);
     if (!route.typed.empty()) twins.type(route.typed);
@@ -448,7 +448,7 @@ class OneStepTurn : public testing::TestWithParam<OneStep>, protected test::Fres
 TEST_P(OneStepTurn, SendsAtMostAnEighthOfTheWholeFrame) {
     const OneStep& row = GetParam();
     cs[1] = row.passed;
-    shop[0] = 1;  // level 7 wants the gun
+    set_has_gun(true);  // level 7 wants the gun
     TwinFrames twins({120, 40});
     test::press_route(twins, row.keys);
     try {

@@ -119,7 +119,7 @@ TEST_F(Menu, HintsAndVersionLineInTheirColours) {
 }
 
 TEST_F(Menu, NewsShowsTheUpdateLineInRedInsteadOfUpToDate) {
-    news = 1;
+    announce_news();
     term.press("");
     pass();
     EXPECT_EQ(term.attribute_of(newer_version), 0xC);

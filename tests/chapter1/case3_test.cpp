@@ -97,7 +97,7 @@ class Level3Way : public ::testing::TestWithParam<TypedWay>, protected Level3Pla
 
 TEST_P(Level3Way, EndsWithItsTextAndOnlyAWinPays) {
     const Way& way = GetParam().way;
-    c[1] = way.difficulty;
+    set_difficulty(way.difficulty);
     std::srand(seed_drawing(4, 6));
     if (GetParam().password) term.type(*GetParam().password);
     ASSERT_TRUE(play(case3, "." + way.route + "."));
@@ -167,8 +167,8 @@ class Level3Password : public ::testing::TestWithParam<Password>, protected Leve
 
 TEST_P(Level3Password, IsRightOnlyForTheRiddlesAnswer) {
     const Password& row = GetParam();
-    c[1] = row.difficulty;
-    c[2] = 1;
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
     std::srand(seed_drawing(row.flowers, row.step_target));
     const int counted = row.difficulty == 3 ? row.step_target : 7;
     const std::string to_flowers =
@@ -210,8 +210,8 @@ class Level3Counting : public ::testing::TestWithParam<Counting>, protected Leve
 
 TEST_P(Level3Counting, OpensTheWallAndRaisesTheMonsterAtTheTarget) {
     const Counting& row = GetParam();
-    c[1] = row.difficulty;
-    c[2] = 1;
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
     std::srand(seed_drawing(4, 6));
     EXPECT_FALSE(play(case3, to_the_counting_place + row.presses));
     EXPECT_EQ(player(), (row.opens ? Pos{1, 4} : Pos{1, 3}));
@@ -250,8 +250,8 @@ class Level3Flowers : public ::testing::TestWithParam<FlowerHint>, protected Lev
 
 TEST_P(Level3Flowers, HintChangesOnTheTurnAfterTheFlowersAndStays) {
     const FlowerHint& row = GetParam();
-    c[1] = row.difficulty;
-    c[2] = 1;
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
     std::srand(seed_drawing(4, 6));
     EXPECT_FALSE(play(case3, row.to_flowers + "A"));
     EXPECT_EQ(player(), (Pos{6, 9}));
@@ -269,16 +269,16 @@ INSTANTIATE_TEST_SUITE_P(
     test::PrintedName());
 
 TEST_F(Level3, FlowersHintWaitsForTheTurnAfterTheStep) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(
         play(case3, eat_the_candy + candy_to_flowers.substr(0, candy_to_flowers.size() - 1)));
     EXPECT_EQ(term.lines().front(), hint_note);
 }
 
 TEST_F(Level3, EasyCandyStoryIsShownOnceAndRaisesTheStone) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case3, eat_the_candy + "WS"));
     EXPECT_TRUE(typed(story_candy));
     EXPECT_EQ(player(), (Pos{3, 1}));  // a turn frame, not the story again
@@ -291,14 +291,14 @@ TEST_F(Level3, EasyCandyStoryIsShownOnceAndRaisesTheStone) {
 }
 
 TEST_F(Level3, NormalModePoisonsTheCandyAndClosesTheStartArea) {
-    c[2] = 1;
+    set_stories_shown(false);
     EXPECT_FALSE(play(case3, "D"));
     EXPECT_EQ(cell({3, 1}).attribute, 0x4);
     EXPECT_EQ(cell({2, 3}).glyph, "墙");
 }
 
 TEST_F(Level3, AnEntryThatIsNoNumberLeavesTheInputUsable) {
-    c[2] = 1;
+    set_stories_shown(false);
     term.type("abc def").type("42");
     ASSERT_TRUE(play(case3, through_the_opened_wall(7) + flowers_to_the_real_door + "."));
     EXPECT_TRUE(typed(fail_password));
@@ -306,7 +306,7 @@ TEST_F(Level3, AnEntryThatIsNoNumberLeavesTheInputUsable) {
 }
 
 TEST_F(Level3, CursorIsShownWhileThePasswordIsTyped) {
-    c[2] = 1;
+    set_stories_shown(false);
     term.show_cursor(false);  // as the game keeps it between screens
     // Nothing is typed, so input ends while the player is at the password.
     EXPECT_THROW(play(case3, through_the_opened_wall(7) + flowers_to_the_real_door), GameEnd);

@@ -38,8 +38,8 @@ TEST_P(EveryLevel, ReplayShowsNoIntroPaysNothingAndWritesNothing) {
     const LevelRow& row = GetParam();
     cs[1] = row.number;
     coin = 10 * row.number;
-    c[1] = row.difficulty;
-    shop[0] = row.gun ? 1 : 0;
+    set_difficulty(row.difficulty);
+    set_has_gun(row.gun);
     if (!row.typed.empty()) term.type(row.typed);
     ASSERT_TRUE(play(row.level, row.win_route));
     EXPECT_EQ(term.presses_left(), 0U);
@@ -55,9 +55,9 @@ TEST_P(EveryLevel, CtrlZLeavesAtOnceWithoutAWord) {
     const LevelRow& row = GetParam();
     cs[1] = row.number - 1;
     coin = 10 * (row.number - 1);
-    c[1] = row.difficulty;
-    c[2] = 1;
-    shop[0] = row.gun ? 1 : 0;
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
+    set_has_gun(row.gun);
     ASSERT_TRUE(play(row.level, "D[^Z]"));
     EXPECT_EQ(term.presses_left(), 0U);
     EXPECT_EQ(term.clears(), row.entry_clears + 2);  // and two frames
