@@ -1,11 +1,11 @@
 #include "app/menu.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "chapter1/chapter1.h"
 #include "chapter2/chapter2.h"
+#include "level/random.h"
 #include "screens/screens.h"
 #include "shell/feed.h"
 #include "shell/savecode.h"
@@ -85,7 +85,7 @@ void run_held_keys(Terminal& console) {
 }  // namespace
 
 void menu_pass(Terminal& console) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    random_source().seed(static_cast<unsigned>(std::time(nullptr)));
     cls(console);
     logo(console);
     draw_chapters(console);

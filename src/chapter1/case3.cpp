@@ -2,7 +2,6 @@
 // up somewhere else, and the password is typed once.
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,7 +104,7 @@ constexpr std::string_view fail_closing = "过关失败,按任意键返回主页
 constexpr std::string_view win_closing = "按任意键返回首页";
 
 int draw_one_to_nine() {
-    return std::rand() % 9 + 1;
+    return random_source().one_to(9);
 }
 
 struct Play {

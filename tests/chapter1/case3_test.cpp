@@ -1,10 +1,10 @@
-#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "chapter1/chapter1.h"
+#include "level/random.h"
 #include "shell/state.h"
 #include "support/case_names.h"
 #include "support/chapter1_fixture.h"
@@ -66,9 +66,9 @@ std::string through_the_opened_wall(int step_target) {
 // A seed under which the level draws this flower count and step target.
 unsigned seed_drawing(int flowers, int step_target) {
     for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        const int first = std::rand() % 9 + 1;
-        const int second = std::rand() % 9 + 1;
+        random_source().seed(seed);
+        const int first = random_source().one_to(9);
+        const int second = random_source().one_to(9);
         if (first == flowers && second == step_target) return seed;
     }
 }
@@ -98,7 +98,7 @@ class Level3Way : public ::testing::TestWithParam<TypedWay>, protected Level3Pla
 TEST_P(Level3Way, EndsWithItsTextAndOnlyAWinPays) {
     const Way& way = GetParam().way;
     set_difficulty(way.difficulty);
-    std::srand(seed_drawing(4, 6));
+    random_source().seed(seed_drawing(4, 6));
     if (GetParam().password) term.type(*GetParam().password);
     ASSERT_TRUE(play(case3, "." + way.route + "."));
     EXPECT_TRUE(typed(std::string(intro) + " " + std::string(hint_note)));
@@ -169,7 +169,7 @@ TEST_P(Level3Password, IsRightOnlyForTheRiddlesAnswer) {
     const Password& row = GetParam();
     set_difficulty(row.difficulty);
     set_stories_shown(false);
-    std::srand(seed_drawing(row.flowers, row.step_target));
+    random_source().seed(seed_drawing(row.flowers, row.step_target));
     const int counted = row.difficulty == 3 ? row.step_target : 7;
     const std::string to_flowers =
         row.difficulty == 1 ? easy_to_flowers : through_the_opened_wall(counted);
@@ -212,7 +212,7 @@ TEST_P(Level3Counting, OpensTheWallAndRaisesTheMonsterAtTheTarget) {
     const Counting& row = GetParam();
     set_difficulty(row.difficulty);
     set_stories_shown(false);
-    std::srand(seed_drawing(4, 6));
+    random_source().seed(seed_drawing(4, 6));
     EXPECT_FALSE(play(case3, to_the_counting_place + row.presses));
     EXPECT_EQ(player(), (row.opens ? Pos{1, 4} : Pos{1, 3}));
     if (!row.opens) {
@@ -252,7 +252,7 @@ TEST_P(Level3Flowers, HintChangesOnTheTurnAfterTheFlowersAndStays) {
     const FlowerHint& row = GetParam();
     set_difficulty(row.difficulty);
     set_stories_shown(false);
-    std::srand(seed_drawing(4, 6));
+    random_source().seed(seed_drawing(4, 6));
     EXPECT_FALSE(play(case3, row.to_flowers + "A"));
     EXPECT_EQ(player(), (Pos{6, 9}));
     EXPECT_EQ(term.lines().front(), row.hint);
