@@ -15,19 +15,14 @@ namespace kf {
 // its name rather than writing through it. The folder must exist. Temporary
 // files that an earlier, killed write left beside the target are removed
 // when they are older than `stale_after` (a write still running elsewhere
-// takes milliseconds); only names this writer makes are ever removed. Returns false when the file
-// could not be written; the old file is then as it was.
+// takes milliseconds); only names this writer makes are ever removed.
+// Returns false when the file could not be written; the old file is then as
+// it was.
 bool write_whole_file(const std::filesystem::path& target, std::string_view bytes);
 
 inline constexpr std::chrono::seconds stale_after{60};
 
 // The names of this target's temporary files begin with this.
 std::filesystem::path temporary_prefix(const std::filesystem::path& target);
-
-#ifndef _WIN32
-// Writes all the bytes to a descriptor, looping on partial and interrupted
-// writes; false when it takes no more (a file that is full, a terminal gone).
-bool write_all(int file, std::string_view bytes);
-#endif
 
 }  // namespace kf

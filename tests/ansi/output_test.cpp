@@ -8,7 +8,7 @@
 #include "ansi/notice_box.h"
 #include "ansi/palette.h"
 #include "backends/posix/encoding.h"
-#include "os/whole_file.h"
+#include "os/posix/whole_file.h"
 
 namespace kf::ansi {
 namespace {

@@ -19,7 +19,7 @@
 #include "backends/posix/encoding.h"
 #include "chapter1/chapter1.h"
 #include "chapter2/chapter2.h"
-#include "os/whole_file.h"
+#include "os/posix/whole_file.h"
 #include "shell/state.h"
 #include "support/chapter1_fixture.h"
 #include "support/fresh_game.h"

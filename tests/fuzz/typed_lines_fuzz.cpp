@@ -15,7 +15,7 @@
 
 #include "backends/posix/line_input.h"
 #include "fuzz_check.h"
-#include "os/whole_file.h"
+#include "os/posix/whole_file.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "keys/keyboard.h"
 #include "keys/pump.h"
 #include "os/posix/spawn.h"
-#include "os/whole_file.h"
+#include "os/posix/whole_file.h"
 #include "text/text.h"
 
 namespace kf {

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "os/whole_file.h"
+#include "os/posix/whole_file.h"
 
 namespace kf::posix {
 namespace {
