@@ -21,6 +21,7 @@
 #include "chapter2/chapter2.h"
 #include "os/posix/whole_file.h"
 #include "shell/state.h"
+#include "support/case_names.h"
 #include "support/chapter1_fixture.h"
 #include "support/fresh_game.h"
 #include "support/vt_screen.h"
@@ -380,10 +381,7 @@ TEST_P(FrameSequence, DifferencesLeaveTheScreenAsWholeFramesDo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FrameSequence, testing::ValuesIn(sequences),
-                         [](const testing::TestParamInfo<Frames>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, FrameSequence, testing::ValuesIn(sequences), test::RowName{});
 
 // A row that reaches the last column leaves the cursor waiting there to
 // wrap: nothing erases behind it, or its last character would go. Rows
@@ -465,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OneStep{"Level1", case1, 0, ".S"}, OneStep{"Level2", case2, 1, ".S"},
                     OneStep{"Level3", case3, 2, ".S"}, OneStep{"Level5", case5, 4, ".S"},
                     OneStep{"Level6", case6, 5, ".S"}, OneStep{"Level7", case7, 6, ".S"}),
-    [](const testing::TestParamInfo<OneStep>& info) { return info.param.name; });
+    test::RowName{});
 
 }  // namespace
 }  // namespace kf::ansi

@@ -91,9 +91,9 @@ const Way level1_ways[] = {
         fail_subdued_key, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(WaysThrough, Level1Way, ::testing::ValuesIn(level1_ways), test::way_name);
+INSTANTIATE_TEST_SUITE_P(WaysThrough, Level1Way, ::testing::ValuesIn(level1_ways), test::RowName{});
 INSTANTIATE_TEST_SUITE_P(WaysThrough, Level1WayByCharacters, ::testing::ValuesIn(level1_ways),
-                         test::way_name);
+                         test::RowName{});
 
 TEST_F(Level1, EasyDoorKeepsThePlayerShowsTheKeyAndDoesNothingAgain) {
     set_difficulty(1);

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         Way{"HardKillCommandAndDoor", 3, down_the_hollow_walls + "T.KILL.S..", win_door, true},
         Way{"HardRightInTaskTwo", 3, down_the_hollow_walls + "D.", fail_right, false},
         Way{"HardLeftAtTheStart", 3, "A.", fail_left, false}),
-    test::way_name);
+    test::RowName{});
 
 struct Stop {
     const char* name;
@@ -186,9 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, Level2Stop,
                                                 hint_three,
                                                 story_kill,
                                                 std::nullopt}),
-                         [](const ::testing::TestParamInfo<Stop>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test::RowName{});
 
 struct Tally {
     std::string keys;  // one press per turn in task 2 of hard mode

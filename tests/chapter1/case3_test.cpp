@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Counting{"HardOneShortOfTheDrawnTarget", 3, d_presses(5), false},
                       Counting{"HardTheDrawnTargetOpens", 3, d_presses(6), true},
                       Counting{"EasyNeverCounts", 1, d_presses(9), false}),
-    [](const ::testing::TestParamInfo<Counting>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 struct FlowerHint {
     int difficulty;

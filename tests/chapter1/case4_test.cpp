@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"CharacterMet", 2, 0, "DDE2A", std::string(hint_met), false, 1},
         HintCase{"HaltedSpikesStay", 1, 0, sums + "AAAAA", std::string(hint_halted), false, 0},
         HintCase{"HaltedSpikesOverTheTV", 1, 0, sums + "DDE", std::string(hint_halted), false, 0}),
-    [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 TEST_F(Level4, CharacterStandsNextToTheTVInDarkGreen) {
     set_stories_shown(false);

@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                              5,
                              1,
                              hint_chased}),
-    [](const ::testing::TestParamInfo<Window>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 TEST_F(Level5, FirstFrameShowsTheCornerOfTheMaze) {
     set_stories_shown(false);
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
         // monster smashes the wall to its right on its way.
         MonsterPath{"GoesRightFromUnderThePlayer", "WSW", {4, 10}, {4, 12}, {{4, 11}, {5, 10}}},
         MonsterPath{"SmashesWallsOnItsWay", "DSDSD", {6, 12}, {6, 14}, {{6, 11}, {6, 13}}}),
-    [](const ::testing::TestParamInfo<MonsterPath>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 struct Shot {
     const char* name;
@@ -368,9 +368,7 @@ INSTANTIATE_TEST_SUITE_P(Chords, Level5Shot,
                              Shot{"NextToItTheStepLandsOnTheMonster", "WS[^W]", false},
                              Shot{"AChordAwayFromTheMonsterMisses", "W[^W]", false},
                              Shot{"AMoveWithoutCtrlFiresNothing", "WS", false}),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test::RowName{});
 
 TEST_F(Level5, TheBeamFillsTheCellsAroundTheMonsterAndStopsIt) {
     set_difficulty(1);

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Way{"NormalThroughTheTopDoor", 2, through_the_top_door, "", true},
                       Way{"HardThroughTheTopDoor", 3, through_the_top_door, "", true},
                       Way{"NormalMonsterPastTheRightEdge", 2, monster_past_the_edge, "", true}),
-    test::way_name);
+    test::RowName{});
 
 // What one frame of the ride shows.
 struct RideFrame {
@@ -202,9 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, Level6FloorTrap,
                                                      "WWWAASASSA"
                                                      "S",
                                                      {6, 7}}),
-                         [](const ::testing::TestParamInfo<FloorTrap>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test::RowName{});
 
 TEST_F(Level6, EasyTurnTrapClosesTheWayDownAndOpensRowEight) {
     set_difficulty(1);
@@ -256,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TopWall{"HardWEntersTheWall", 3, into_the_top_wall, {0, 5}},
                       TopWall{"HardTopDoorThrowsAcross", 3, into_the_top_wall + "D", {6, 11}},
                       TopWall{"NormalWElsewhereStopsAtTheWall", 2, "DDW", {1, 3}}),
-    [](const ::testing::TestParamInfo<TopWall>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 TEST_F(Level6, MonsterStepsDiagonallyAndLeavesSpikes) {
     set_stories_shown(false);

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Way{"EasyStepOntoTheSpikes", 1, into_the_spikes, spiked_ending, false},
                       Way{"NormalStepOntoTheSpikes", 2, into_the_spikes, spiked_ending, false},
                       Way{"HardStepOntoTheSpikes", 3, into_the_spikes_hard, spiked_ending, false}),
-    test::way_name);
+    test::RowName{});
 
 TEST_F(Level7, WithoutTheGunRefusesForTwoSecondsAndReturns) {
     set_has_gun(false);
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Shot{"DirectlyAboveStepsOntoTheBoss", "SS[^S]", false, {20, 24}},
                       Shot{"TwoRightOfTheBoss", "DDSSS[^A]", true, {20, 25}},
                       Shot{"DirectlyRightStepsOntoTheBoss", "DDSSSA[^A]", false, {20, 24}}),
-    [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 struct Band {
     const char* name;
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Band{"Row18Column3", above_the_band + "SS", true},
                       Band{"Row14Column20", to_the_yellow_bullet + "SDSD", false},
                       Band{"Row14Column21", to_the_yellow_bullet + yellow_to_the_band, true}),
-    [](const ::testing::TestParamInfo<Band>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 // The boss wakes as the player steps into column 21; each turn after it the
 // front takes one column more, drawn on the next frame.

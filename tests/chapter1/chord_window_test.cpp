@@ -8,6 +8,7 @@
 
 #include "chapter1/chapter1.h"
 #include "keys/press_queue.h"
+#include "support/case_names.h"
 #include "support/chapter1_fixture.h"
 #include "ui/ops.h"
 
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  Pos{1, 2},
                  Millis(0)}),
-    [](const ::testing::TestParamInfo<Together>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 TEST(ChordWindowCost, AKeyWaitLastsTheWindowOrUntilARelease) {
     const struct {

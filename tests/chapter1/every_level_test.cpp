@@ -6,6 +6,7 @@
 
 #include "chapter1/chapter1.h"
 #include "shell/state.h"
+#include "support/case_names.h"
 #include "support/chapter1_fixture.h"
 
 namespace kf {
@@ -26,10 +27,6 @@ struct LevelRow {
 
 void PrintTo(const LevelRow& row, std::ostream* os) {
     *os << row.name;
-}
-
-std::string row_name(const ::testing::TestParamInfo<LevelRow>& info) {
-    return info.param.name;
 }
 
 class EveryLevel : public ::testing::TestWithParam<LevelRow>, protected test::Playground {};
@@ -106,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Chapter1, EveryLevel,
                                                "[^S]"
                                                ".",
                                                "", "正当你为子弹变成负数而懊恼的时候", 1, true}),
-                         row_name);
+                         test::RowName{});
 
 }  // namespace
 }  // namespace kf

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"BReturns", 0, "B", "", true},
                       KeyCase{"LockedKeyAndBReturn", 0, "[5B]", "", true},
                       KeyCase{"OpenLevelKeyIsTestedBeforeB", 0, "[4B]", names[0].name, false}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 struct TitleCase {
     int passed;
@@ -218,9 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, LevelSelectAfter,
                          ::testing::Values(AfterLevel{"LeftWithCtrlZ", 0, 2, "4[^Z]"},
                                            AfterLevel{"Lost", 1, 2, "5A."},
                                            AfterLevel{"Won", 1, 1, "5W.T.D."}),
-                         [](const ::testing::TestParamInfo<AfterLevel>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test::RowName{});
 
 }  // namespace
 }  // namespace kf
