@@ -110,8 +110,15 @@ class KittyPty:
                         self.flags.pop()
         self._scan_from = max(self._scan_from, len(self.output) - LONGEST_STEP)
 
+    def type_line(self, text):
+        """Sends the text and a line end, as typed characters."""
+        self.send(text.encode() + b"\n")
+
     def wait_for(self, text, timeout=5.0):
-        """Reads until the output holds the bytes; returns the time it took."""
+        """Reads until the output holds the bytes (or the text, in UTF-8);
+        returns the time it took."""
+        if isinstance(text, str):
+            text = text.encode()
         began = time.monotonic()
         deadline = began + timeout
         while text not in self.output:

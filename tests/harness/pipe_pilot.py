@@ -11,13 +11,14 @@ of mileage m is what the sample at mileage m + 1 finds."""
 import re
 import time
 
+import texts
 from kitty_pty import CTRL, LEFT_CTRL, key
 
 W = ord("w")
 FRAME_END = b"\x1b[?2026l"
-MILEAGE = re.compile("累计里程:(\\d+)".encode())
+MILEAGE = re.compile((texts.MILEAGE + "(\\d+)").encode())
 ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
-PLAYER = "我".encode()
+PLAYER = texts.PLAYER.encode()
 
 # W ("W") or not (".") at each move from mileage 0 to the exit door at 292,
 # in normal and hard mode: over the walls, through the passing half of each
@@ -29,8 +30,8 @@ WHOLE_PIPE = (
     "W..W..W..W.....W.WW..W..W..W..")
 
 
-MENU = "已是最新版本".encode()
-LEVEL_LINE = "第八关:计算小能手(冒险中)".encode()
+MENU = texts.MENU.encode()
+LEVEL_LINE = texts.LEVEL8_LINE.encode()
 INTRO_START = "你".encode()
 
 

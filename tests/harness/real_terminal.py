@@ -23,6 +23,10 @@ import sys
 import tempfile
 import time
 
+import driver
+import texts
+from driver import wait_until
+
 SKIP = 77
 KEYBOARD_FLAGS = re.compile(rb"\x1b\[[<>=?][0-9;]*u")
 NEEDED = ("Xvfb", "xdotool", "script")
@@ -51,17 +55,6 @@ def need(*programs):
     missing = [p for p in NEEDED + programs if shutil.which(p) is None]
     if missing:
         skip("missing " + ", ".join(missing) + " (Debian: kitty xterm xvfb xdotool)")
-
-
-def wait_until(condition, what, timeout=5.0, step=0.01):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out: " + (what() if callable(what) else what))
-        time.sleep(step)
 
 
 class XServer:
@@ -235,9 +228,5 @@ class RealTerminal:
         self.close()
 
 
-def log_in(term, code="A0000"):
-    term.wait_for("A0000", 10.0)
-    term.type_line(code)
-    term.wait_for("(0")
-    term.type_line("0")
-    term.wait_for("已是最新版本")
+def log_in(term, code=texts.FRESH_CODE):
+    driver.log_in(term, code)

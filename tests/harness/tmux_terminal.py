@@ -16,6 +16,9 @@ import tempfile
 import time
 import uuid
 
+import driver
+import texts
+
 
 class TmuxTerminal:
     BEFORE = "kf-shell-before"
@@ -80,15 +83,14 @@ class TmuxTerminal:
         """Makes the window this size, as a player dragging its corner."""
         self._tmux("resize-window", "-t", "kf", "-x", str(columns), "-y", str(rows))
 
-    def log_in(self, code="A0000", network="0"):
+    def type_line(self, text):
+        """Types the characters and Enter."""
+        self.type(text)
+        self.key("Enter")
+
+    def log_in(self, code=texts.FRESH_CODE, network="0"):
         """Types the save code and the network answer and waits for the menu."""
-        self.wait_for("A0000")
-        self.type(code)
-        self.key("Enter")
-        self.wait_for("(0")
-        self.type(network)
-        self.key("Enter")
-        self.wait_for("已是最新版本")
+        driver.log_in(self, code, network, first_timeout=5.0)
 
     def wait_exit(self, timeout=5.0):
         """The binary's exit status once it has ended."""
