@@ -1,9 +1,10 @@
+#include "ui/typed_input.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "support/scripted_terminal.h"
-#include "ui/typed_input.h"
 
 namespace kf {
 namespace {
