@@ -1,7 +1,7 @@
-#include "ui/ops.h"
 #include "screens/achievement_list.h"
 #include "screens/screens.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "ui/ops.h"
-#include "ui/typed_input.h"
 #include "screens/screens.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
+#include "ui/ops.h"
+#include "ui/typed_input.h"
 
 namespace kf {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/ops.h"
 #include "screens/screens.h"
 #include "shell/state.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {

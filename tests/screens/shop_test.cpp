@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/ops.h"
-#include "screens/screens.h"
 #include "level/reward.h"
+#include "screens/screens.h"
 #include "shell/state.h"
 #include "support/case_names.h"
 #include "support/fresh_game.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
