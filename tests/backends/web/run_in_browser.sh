@@ -3,9 +3,9 @@
 # Without the web toolchain (emscripten, chromium, node and npm) the tests
 # are skipped, saying so; under CI, which installs it, that is a failure.
 #
-# Usage: tests/web/run_in_browser.sh
+# Usage: tests/backends/web/run_in_browser.sh
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../../.."
 
 missing=()
 for tool in em++ emcmake chromium node npm; do
