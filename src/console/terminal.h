@@ -69,12 +69,11 @@ class Terminal {
     // Time. sleep_until is how paced output keeps to its deadlines.
     virtual Clock::time_point now() = 0;
     virtual void sleep_until(Clock::time_point deadline) = 0;
-    void sleep(Millis duration) { sleep_until(now() + duration); }
     // Whether the player may have been away from the game since the last
     // ask: it was stopped and resumed, its page was hidden, its console lost
     // the focus. Reported once; a terminal that cannot tell says false. A
     // screen that runs in real time waits for the player after it.
-    virtual bool was_away() { return false; }
+    virtual bool was_away() = 0;
 
     // Typed input: one line typed with echo, without its line end; nullopt
     // when input has ended. (Words and numbers over the lines: ui/typed_input.h.)

@@ -31,7 +31,7 @@ void pause(Terminal& console) {
 }
 
 void wait(Terminal& console, Millis duration) {
-    console.sleep(duration);
+    console.sleep_until(console.now() + duration);
 }
 
 void cls(Terminal& console) {

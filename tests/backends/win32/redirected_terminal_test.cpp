@@ -57,7 +57,7 @@ TEST(RedirectedTerminal, WritesUtf8BytesAtBlockingPointsAndNoColourCodes) {
         term.set_attribute(0x7);
         term.write("\n");
         EXPECT_EQ(output.arrived(), "");
-        term.sleep(Millis(0));
+        term.sleep_until(term.now());
         EXPECT_EQ(output.arrived(),
                   "翠鸟迷途记"
                   "\n");

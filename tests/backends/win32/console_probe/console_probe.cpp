@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     term.show_cursor(false);
     term.set_attribute(0xC);
     term.write("waiting\n");
-    term.sleep(kf::Millis(0));
+    term.sleep_until(term.now());
     if (interrupt) GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
     term.wait_key();
     return 0;
