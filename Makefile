@@ -6,7 +6,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # tests under wine (skipped, saying so, without mingw-w64 or wine).
 WINE_TESTS ?= yes
 
-.PHONY: play test bench build asan clean package zip fuzz install uninstall dist web web-play web-test
+.PHONY: play test bench build asan clean package zip fuzz install uninstall dist web web-play web-test \
+	format format-check
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -31,6 +32,15 @@ asan:
 
 bench: build
 	python3 bench/bench.py ./$(BUILD)/kingfisher
+
+# The C++ sources in the committed style (.clang-format, clang-format-14):
+# `make format` rewrites them, `make format-check` (run by CI) only tells.
+CLANG_FORMAT ?= clang-format-14
+FORMATTED = $(shell git ls-files '*.h' '*.cpp')
+format:
+	$(CLANG_FORMAT) -i $(FORMATTED)
+format-check:
+	$(CLANG_FORMAT) --dry-run --Werror $(FORMATTED)
 
 # Fuzzing: every target of tests/fuzz for FUZZ_SECONDS each (clang with
 # libFuzzer and the sanitizers), e.g. `make fuzz FUZZ_SECONDS=3600`.

@@ -11,7 +11,7 @@ sent as differences and once whole (KF_FULL_FRAMES=1), and compares the
 bytes of that turn and the screens both leave (through pyte, a terminal
 screen in Python; Debian: python3-pyte).
 
-The harness plays the terminal (tests/e2e/kitty_pty.py). Writes per frame
+The harness plays the terminal (tests/harness/kitty_pty.py). Writes per frame
 need strace; without it that figure is "n/a". The run ends with status 1
 when a turn sent as a difference misses its bar or leaves another screen."""
 
@@ -26,13 +26,16 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "harness"))
+import driver  # noqa: E402
+import texts  # noqa: E402
 from kitty_pty import KittyPty, key  # noqa: E402
 from pipe_pilot import Pilot, open_level8  # noqa: E402
 from test_waiting_input import flooded_peaks_kib  # noqa: E402
 
-FRESH_CODE = b"A0000"
+FRESH_CODE = texts.FRESH_CODE.encode()
 SCREEN = (120, 40)
-TITLE_END = "秒后开始".encode()
+TITLE_END = texts.TITLE_END.encode()
 DIFFERENCE_BAR = 0.15
 
 # Levels to take one step in: the save code that opens the level, its key in
@@ -44,8 +47,8 @@ STEP_LEVELS = [
     (3, b"Cb000", b"6", b"s"),
     (7, b"Gf010", b"0", b"s"),  # the largest frame: 25 x 30 cells and the header
 ]
-LOGIN = "初始存档码".encode()
-MENU = "已是最新版本".encode()
+LOGIN = texts.LOGIN.encode()
+MENU = texts.MENU.encode()
 FRAME_END = b"\x1b[?2026l"
 PRESSES = 200
 HELD_PRESSES = 100
@@ -63,11 +66,7 @@ TICK = 0.050
 
 
 def log_in(term, code=FRESH_CODE):
-    term.wait_for(FRESH_CODE)
-    term.send(code + b"\n")
-    term.wait_for(b"(0")
-    term.send(b"0\n")
-    term.wait_for(MENU)
+    driver.log_in(term, code.decode(), first_timeout=5.0)
     settle(term)
 
 

@@ -37,11 +37,11 @@ set_target_properties(kingfisher PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${KF_WEB_S
 target_link_options(kingfisher PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/console/web/file_system.pre.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/backends/web/file_system.pre.js"
   "SHELL:--embed-file ${KF_WEB_STRINGS_DIR}@/game/strings")
 file(GLOB KF_WEB_STRINGS CONFIGURE_DEPENDS "${KF_WEB_STRINGS_DIR}/*")
 set_property(TARGET kingfisher APPEND PROPERTY LINK_DEPENDS
-  "${CMAKE_SOURCE_DIR}/src/console/web/file_system.pre.js" ${KF_WEB_STRINGS})
+  "${CMAKE_SOURCE_DIR}/src/backends/web/file_system.pre.js" ${KF_WEB_STRINGS})
 
 # The font: every glyph of the game's texts, nothing more, in two parts: the
 # first screen's glyphs (the title and the login) and the rest.

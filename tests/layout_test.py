@@ -1,17 +1,28 @@
 #!/usr/bin/env python3
-"""The include graph of src/ runs one way, top to bottom:
+"""The include graph of src/ runs one way, top to bottom.
 
-    app > screens, chapter1, chapter2 > level > shell > ui > console
+The game's floors, each including only its own headers and those of the
+floors below it, never a floor above nor a peer of its own floor (no chapter
+reaches into another):
 
-A folder includes its own headers and those of the layers below it, never a
-layer above it nor a peer of its own layer (no chapter reaches into another).
-Inside console, the seam's own files (console/*.h, *.cpp) include only each
-other; ansi and every backend (posix, win32, web, host) include the seam;
-posix and web also include ansi; no backend includes another, and ansi
-includes no backend. keys/, the one keyboard model and pump, sits between
-the seam and the backends: it includes only the seam's own headers, and
-only the backends (posix, win32, web) include it. The one crossing: host/win32.cpp reads the Windows API
-through win32's wrapper of it, the only place that header is named.
+    app > screens, chapter1, chapter2 > level > shell > ui > the ground
+
+The ground is what the game stands on: console (the seam only: the Terminal
+interface, key events, window size, the platform choice), text and os. Below
+the game, and never seen by it, lie keys (the keyboard model and pump), ansi
+(the ANSI core) and the backends:
+
+    console   includes only itself
+    text      the seam
+    os        the seam and text
+    keys      the seam
+    ansi      the seam and text
+    backends  the seam, text, os, keys and ansi; each backend only its own
+              folder of backends/
+
+A file of one platform (os/posix, os/win32, backends/posix, backends/win32,
+backends/web) includes nothing of another platform; game code includes no
+platform's file of os/ at all.
 
 Usage: layout_test.py SRC_DIR; prints every arrow that breaks a rule and
 exits 1 when there is one.
@@ -21,7 +32,7 @@ import pathlib
 import re
 import sys
 
-LAYERS = {
+GAME_FLOORS = {
     "app": 6,
     "screens": 5,
     "chapter1": 5,
@@ -29,54 +40,62 @@ LAYERS = {
     "level": 4,
     "shell": 3,
     "ui": 2,
-    "console": 1,
+}
+GROUND = {"console", "text", "os"}
+
+# What each folder below the game may include besides itself.
+BELOW_GAME_MAY_USE = {
+    "console": set(),
+    "text": {"console"},
+    "os": {"console", "text"},
+    "keys": {"console"},
+    "ansi": {"console", "text"},
+    "backends": {"console", "text", "os", "keys", "ansi"},
 }
 
-# What each part of console may include besides its own files and the seam.
-CONSOLE_MAY_USE = {
-    "": set(),
-    "ansi": set(),
-    "posix": {"ansi"},
-    "web": {"ansi"},
-    "win32": set(),
-    "host": set(),
-}
-ALLOWED_CROSSINGS = {("console/host/win32.cpp", "console/win32/windows_api.h")}
+PLATFORMS = {"posix", "win32", "web"}
+BACKENDS = PLATFORMS
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
-def console_part(path):
-    """'' for the seam's own files, else the subfolder: console/posix/x.h -> posix."""
+def platform_of(path):
+    """The platform a file belongs to (os/posix/x.cpp -> posix), or None."""
     parts = path.split("/")
-    return parts[1] if len(parts) > 2 else ""
+    if parts[0] in ("os", "backends") and len(parts) > 2 and parts[1] in PLATFORMS:
+        return parts[1]
+    return None
 
 
-def console_fault(source, target):
-    part, wanted = console_part(source), console_part(target)
-    if part not in CONSOLE_MAY_USE:
-        return f"console/{part} is no known part of console"
-    if wanted == part or (wanted == "" and part != ""):
+def platform_fault(source, target):
+    mine, theirs = platform_of(source), platform_of(target)
+    if theirs is None or theirs == mine:
         return None
-    if wanted in CONSOLE_MAY_USE[part]:
+    if mine is None:
+        return f"{source.split('/')[0]}/ may not include {theirs}'s own {target}"
+    return f"a {mine} file may not include the {theirs} file {target}"
+
+
+def below_game_fault(here, there, source, target):
+    if here == "backends":
+        part = source.split("/")[1]
+        if part not in BACKENDS:
+            return f"backends/{part} is no known backend"
+    if there == here or there in BELOW_GAME_MAY_USE[here]:
         return None
-    if (source, target) in ALLOWED_CROSSINGS:
+    return f"{here}/ may not include {there}/"
+
+
+def game_fault(here, there):
+    if there in GROUND:
         return None
-    return f"console/{part or '*'} may not include console/{wanted or '*'}"
-
-
-BACKENDS = {"posix", "win32", "web"}
-
-
-def keys_fault(source, target):
-    here, there = source.split("/")[0], target.split("/")[0]
-    if here == "keys":
-        if there == "keys" or (there == "console" and console_part(target) == ""):
-            return None
-        return f"keys/ may include only itself and the seam, not {target}"
-    if here == "console" and console_part(source) in BACKENDS:
+    if there not in GAME_FLOORS:
+        return f"{here}/ may not include {there}/ (the game uses console, text and os only)"
+    if here == there or GAME_FLOORS[there] < GAME_FLOORS[here]:
         return None
-    return f"{source.split('/')[0]}/ may not include keys/ (only the backends do)"
+    if GAME_FLOORS[there] == GAME_FLOORS[here]:
+        return f"{here}/ reaches into its peer {there}/"
+    return f"{here}/ includes {there}/, a floor above it"
 
 
 def fault(source, target):
@@ -84,19 +103,15 @@ def fault(source, target):
     if "/" not in target:
         return None  # a header the build generates
     here, there = source.split("/")[0], target.split("/")[0]
-    if here == "keys" or there == "keys":
-        return keys_fault(source, target)
-    if here not in LAYERS:
-        return f"{here}/ is no known layer"
-    if there not in LAYERS:
-        return f"{there}/ is no known layer"
-    if here == "console" and there == "console":
-        return console_fault(source, target)
-    if here == there or LAYERS[there] < LAYERS[here]:
-        return None
-    if LAYERS[there] == LAYERS[here]:
-        return f"{here}/ reaches into its peer {there}/"
-    return f"{here}/ includes {there}/, a layer above it"
+    for folder in (here, there):
+        if folder not in GAME_FLOORS and folder not in BELOW_GAME_MAY_USE:
+            return f"{folder}/ is no known floor"
+    why = platform_fault(source, target)
+    if why:
+        return why
+    if here in BELOW_GAME_MAY_USE:
+        return below_game_fault(here, there, source, target)
+    return game_fault(here, there)
 
 
 def faults(src):

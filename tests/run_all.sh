@@ -39,7 +39,7 @@ add_part native "$native"
 
 if [[ $wine_tests == yes ]]; then
     : >"$log"
-    JOBS=$jobs tests/console/win32/run_under_wine.sh build-win 2>&1 | tee "$log"
+    JOBS=$jobs tests/backends/win32/run_under_wine.sh build-win 2>&1 | tee "$log"
     windows=${PIPESTATUS[0]}
     if grep -q '^Windows tests skipped' "$log"; then
         parts+=("windows: skipped")
@@ -49,11 +49,11 @@ if [[ $wine_tests == yes ]]; then
     ((windows == 0)) || status=1
 fi
 
-# The page in a real browser (tests/web/run_in_browser.sh); WEB_TESTS=no
+# The page in a real browser (tests/backends/web/run_in_browser.sh); WEB_TESTS=no
 # leaves it out. Node's test runner closes with "# pass N" and "# fail N".
 if [[ ${WEB_TESTS:-yes} == yes ]]; then
     : >"$log"
-    tests/web/run_in_browser.sh 2>&1 | tee "$log"
+    tests/backends/web/run_in_browser.sh 2>&1 | tee "$log"
     web=${PIPESTATUS[0]}
     web_passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$log" | tail -n 1)
     web_failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$log" | tail -n 1)

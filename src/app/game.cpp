@@ -1,7 +1,7 @@
 #include "app/game.h"
 
 #include "app/menu.h"
-#include "shell/login.h"
+#include "screens/login.h"
 #include "shell/state.h"
 
 namespace kf {

@@ -11,6 +11,8 @@
 #include "console/host.h"
 #include "console/language_choice.h"
 #include "console/platform.h"
+#include "console/settings.h"
+#include "shell/feed.h"
 #include "shell/options.h"
 #include "shell/play_folder.h"
 
@@ -33,8 +35,8 @@ int answer(const kf::Options& options) {
 
 // Moves into the folder the game plays in. The folder given with -C must be
 // there; the player's data folder of an installed game is made when missing.
-bool go_to_play_folder(const kf::Options& options) {
-    const std::optional<std::filesystem::path> found = kf::play_folder(options.folder);
+bool go_to_play_folder(const kf::Options& options, const kf::Settings& settings) {
+    const std::optional<std::filesystem::path> found = kf::play_folder(options.folder, settings);
     if (!found) {
         std::fputs(
             "kingfisher: no folder for your saves: HOME is not set and your account has "
@@ -71,10 +73,13 @@ int main(int argc, char** argv) {
     const kf::Options options = kf::parse_options(arguments);
     choose_language(options);
     if (options.action != kf::Options::Action::play) return answer(options);
-    if (!go_to_play_folder(options)) return 1;
+    // The environment is read here, once, and its settings handed down.
+    const kf::Settings settings = kf::settings_from_environment();
+    if (!go_to_play_folder(options, settings)) return 1;
+    kf::set_site(settings.site);
     int status = 0;
     {
-        std::unique_ptr<kf::Terminal> terminal = kf::open_platform_terminal();
+        std::unique_ptr<kf::Terminal> terminal = kf::open_platform_terminal(settings);
         status = kf::run_game(*terminal);
     }
     return status;

@@ -1,12 +1,12 @@
 #include "app/menu.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "chapter1/chapter1.h"
 #include "chapter2/chapter2.h"
 #include "console/catalogue.h"
+#include "level/random.h"
 #include "screens/screens.h"
 #include "shell/feed.h"
 #include "shell/savecode.h"
@@ -17,7 +17,7 @@ namespace kf {
 namespace {
 
 bool chapter1_passed() {
-    return cs[1] >= chapter1_level_count();
+    return levels_passed(1) >= chapter1_level_count();
 }
 
 void draw_chapters(Terminal& console) {
@@ -30,13 +30,13 @@ void draw_chapters(Terminal& console) {
     if (!chapter1_passed()) {
         say(console, 0x8,
             fill(tr("第二章节:暂未解锁({}/{})"),
-                 {std::to_string(cs[1]), std::to_string(chapter1_level_count())}));
-    } else if (cs[2] <= 0) {
+                 {std::to_string(levels_passed(1)), std::to_string(chapter1_level_count())}));
+    } else if (levels_passed(2) <= 0) {
         say(console, 0xC, tr("第二章节:管道追踪(冒险中)"));
     } else {
         say(console, 0xA, tr("第二章节:管道追踪(已通关)"));
     }
-    say(console, 0x8, fill(tr("第三章节:暂未解锁({}/16)"), {std::to_string(cs[1] + cs[2])}));
+    say(console, 0x8, fill(tr("第三章节:暂未解锁({}/16)"), {std::to_string(levels_passed(1) + levels_passed(2))}));
 }
 
 void draw_hints(Terminal& console) {
@@ -48,7 +48,7 @@ void draw_hints(Terminal& console) {
     say(console, 0xD,
         tr("按数字0对游戏进度进行存档\n温馨提示:存档码输错了怎么办?进入控制台进行调整!"));
     console.write("\n");
-    if (news == 1) {
+    if (has_news()) {
         say(console, 0xC, tr("发现更新版本(请前往官网更新!)"));
         console.write("\n");
     } else {
@@ -61,7 +61,7 @@ void save(Terminal& console) {
     if (save_or_warn(code, console))
         say(console, 0x4, fill(tr("./file/userdata.txt修改已生效:{}"), {code}));
     colorclear(console);
-    wait(console, 1);
+    wait(console, Seconds(1));
 }
 
 void open_screen(void (*screen)(Terminal&), Terminal& console) {
@@ -87,7 +87,7 @@ void run_held_keys(Terminal& console) {
 }  // namespace
 
 void menu_pass(Terminal& console) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    random_source().seed(static_cast<unsigned>(std::time(nullptr)));
     cls(console);
     logo(console);
     draw_chapters(console);

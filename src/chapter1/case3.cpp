@@ -2,7 +2,6 @@
 // up somewhere else, and the password is typed once.
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "chapter1/chapter1_level.h"
 #include "console/catalogue.h"
 #include "ui/ops.h"
+#include "ui/typed_input.h"
 
 namespace kf {
 namespace {
@@ -105,7 +105,7 @@ constexpr std::string_view fail_closing = "过关失败,按任意键返回主页
 constexpr std::string_view win_closing = "按任意键返回首页";
 
 int draw_one_to_nine() {
-    return std::rand() % 9 + 1;
+    return random_source().one_to(9);
 }
 
 struct Play {
@@ -160,7 +160,7 @@ bool password_is_right(const Play& play, int entry) {
 Outcome password_scene(Terminal& console, const Play& play) {
     ending_text(console, difficulty() == Difficulty::easy ? stone_text : monster_text);
     console.show_cursor(true);
-    const int entry = console.read_int();
+    const int entry = read_int(console);
     console.show_cursor(false);
     return password_is_right(play, entry) ? level_won : failed(fail_password);
 }

@@ -143,8 +143,8 @@ std::string_view text_of(Hint hint) {
 
 // Achievement 1 is won by seeing the TV's quote; returns whether it is new.
 bool win_math_achievement() {
-    const bool first = ac[0] == 0;
-    ac[0] = 1;
+    const bool first = !achievement_won(0);
+    win_achievement(0);
     return first;
 }
 

@@ -135,7 +135,7 @@ void draw_hints(Terminal& console, const Play& play) {
     } else if (play.key_taken) {
         say(console, 0x6, tr(hint_key));
     }
-    if (shop[0] == 1) say(console, 0xB, tr(hint_gun_owner));
+    if (has_gun()) say(console, 0xB, tr(hint_gun_owner));
 }
 
 // The beam of a shot fills the eight cells around the monster.
@@ -230,10 +230,10 @@ void gun_ending(Terminal& console) {
         for (int column = 0; column < blast_columns; ++column) console.write(drawn(blast));
         console.write("\n");
     }
-    wait(console, 1);
+    wait(console, Seconds(1));
     ending_text(console, gun_text);
     get_coin(console, gun_coins);
-    ac[2] = 1;
+    win_achievement(2);
     pause(console);
 }
 
@@ -243,7 +243,7 @@ void win_ending(Terminal& console, const Play& play) {
     ending_text(console, win_text);
     if (pay_first_win(console, chapter1_win(level))) {
         if (play.monster_place != monster_start) {
-            if (ac[1] == 0) ac[1] = 1;
+            if (!achievement_won(1)) win_achievement(1);
             console.write("\n");
             say(console, 0xA, tr(achievement_line));
         }
@@ -279,7 +279,7 @@ void case5(Terminal& console) {
         pause(console);
         move_by_keys(console, play.grid, move_rule, play.player);
         if (play.beam_state == Beam::shown) {
-            wait(console, 1);
+            wait(console, Seconds(1));
             show_ending(console, play, End::gun);
             return;
         }

@@ -121,7 +121,7 @@ constexpr std::array<Change, 8> ride_second{{{{10, 11}, 0},
 constexpr std::array<Change, 4> ride_third{
     {{{11, 11}, 0}, {{11, 12}, 0}, {{11, 13}, 0}, {{12, 12}, 2}}};
 constexpr std::array<RideFrame, 3> ride{{{11, ride_first}, {12, ride_second}, {13, ride_third}}};
-constexpr int ride_frame_seconds = 1;
+constexpr Seconds ride_frame_seconds{1};
 
 constexpr std::string_view intro =
     "你从黑暗里冲了出来,来到了另一个矩阵里 "

@@ -132,7 +132,7 @@ constexpr Bounds reach{1, 24, 1, 29};
 constexpr std::array<int, 3> blocking{cell::wall, blue_wall, sealed_door};
 constexpr MoveRule move_rule{reach, blocking};
 
-constexpr int wait_seconds = 2;
+constexpr Seconds wait_seconds{2};
 
 constexpr std::string_view refusal_note = "温馨提示:";
 constexpr std::string_view refusal_need = "通过此关需要商品[能量弹枪],请先前往商店购买";
@@ -186,7 +186,7 @@ struct Play {
 };
 
 bool refused(Terminal& console) {
-    if (shop[0] != 0) return false;
+    if (has_gun()) return false;
     cls(console);
     logo(console);
     say(console, 0x8, tr(refusal_note));

@@ -131,27 +131,36 @@ Message stage_message(int stage) {
     return stage_messages[static_cast<std::size_t>(stage - 1)];
 }
 
+// What the map does when the flight passes a mark.
+enum class Trigger {
+    none,
+    swap_gate3,
+    swap_gate4,
+    swap_gate4_back,
+    reshape_last_column,
+};
+
 // Stages and gate triggers by mileage, each row overriding the ones above
 // it; a gate trigger changes the map on the tick it is set.
 struct Threshold {
-    int above;    // applies to mileages greater than this
-    int stage;    // 0: leaves the stage
-    int trigger;  // 0: leaves the trigger
+    int above;        // applies to mileages greater than this
+    int stage;        // 0: leaves the stage
+    Trigger trigger;  // none: leaves the trigger
 };
 constexpr std::array<Threshold, 13> thresholds{{
-    {49, 2, 0},
-    {69, 3, 0},
-    {139, 4, 0},
-    {149, 5, 0},
-    {159, 6, 0},
-    {179, 7, 0},
-    {209, 8, 0},
-    {219, 0, 1},  // gate 3 swaps
-    {229, 9, 0},
-    {234, 0, 2},  // gate 4 swaps
-    {239, 0, 3},  // gate 4 swaps back
-    {249, 10, 0},
-    {271, 0, 4},  // the column after the quiz changes
+    {49, 2, Trigger::none},
+    {69, 3, Trigger::none},
+    {139, 4, Trigger::none},
+    {149, 5, Trigger::none},
+    {159, 6, Trigger::none},
+    {179, 7, Trigger::none},
+    {209, 8, Trigger::none},
+    {219, 0, Trigger::swap_gate3},
+    {229, 9, Trigger::none},
+    {234, 0, Trigger::swap_gate4},
+    {239, 0, Trigger::swap_gate4_back},
+    {249, 10, Trigger::none},
+    {271, 0, Trigger::reshape_last_column},
 }};
 
 constexpr std::string_view intro =
@@ -187,7 +196,7 @@ enum class Result { flying, crashed, exit_reached, wrong_answer, left };
 
 // The start column of each debug start mode; any other mode starts at 2.
 int start_column() {
-    switch (test_2_8) {
+    switch (debug_start()) {
         case 1:
             return 150;
         case 2:
@@ -203,7 +212,7 @@ struct Flight {
     Grid pipe = build_pipe();
     Pos player{start_row, start_column()};
     int stage = 1;
-    int trigger = 0;
+    Trigger trigger = Trigger::none;
     int mileage() const { return player.column - 2; }
 };
 
@@ -211,26 +220,26 @@ void settle_stage(Flight& flight) {
     for (const Threshold& threshold : thresholds) {
         if (flight.mileage() <= threshold.above) continue;
         if (threshold.stage != 0) flight.stage = threshold.stage;
-        if (threshold.trigger != 0) flight.trigger = threshold.trigger;
+        if (threshold.trigger != Trigger::none) flight.trigger = threshold.trigger;
     }
 }
 
 void apply_trigger(Flight& flight) {
     switch (flight.trigger) {
-        case 1:
+        case Trigger::swap_gate3:
             set_gate(flight.pipe, gate3_column, code::lower);
-            flight.trigger = 0;
+            flight.trigger = Trigger::none;
             break;
-        case 2:
+        case Trigger::swap_gate4:
             set_gate(flight.pipe, gate4_column, code::lower);
             break;
-        case 3:
+        case Trigger::swap_gate4_back:
             set_gate(flight.pipe, gate4_column, code::upper);
             break;
-        case 4:
+        case Trigger::reshape_last_column:
             reshape_last_column(flight.pipe);
             break;
-        default:
+        case Trigger::none:
             break;
     }
 }
@@ -261,17 +270,30 @@ void draw_view(Terminal& console, const Flight& flight) {
     });
 }
 
+// The gate cell that is the wrong answer in each of stages 1 to 10, by the
+// stage in force when the player reaches it; code::empty where no answer is
+// wrong.
+constexpr std::array<int, 10> wrong_answers{{
+    code::empty,
+    code::empty,
+    code::empty,
+    code::empty,
+    code::empty,
+    code::lower,
+    code::upper,
+    code::lower,
+    code::lower,
+    code::empty,
+}};
+
 // The cell the player stands in after a move; above the map is the ceiling.
 Result cell_test(const Flight& flight) {
     const int cell = flight.pipe.at(flight.player).value_or(code::wall);
-    const int stage = flight.stage;
     if (cell == code::wall) return Result::crashed;
     if (cell == code::exit_door) return Result::exit_reached;
     if (cell == code::easy_door && difficulty() == Difficulty::easy) return Result::exit_reached;
-    if (cell == code::lower && (stage == 6 || stage == 8 || stage == 9)) {
-        return Result::wrong_answer;
-    }
-    if (cell == code::upper && stage == 7) return Result::wrong_answer;
+    const int wrong = wrong_answers[static_cast<std::size_t>(flight.stage - 1)];
+    if (wrong != code::empty && cell == wrong) return Result::wrong_answer;
     return Result::flying;
 }
 
@@ -358,7 +380,7 @@ void show_exit(Terminal& console) {
 
 void case8(Terminal& console) {
     cls(console);
-    print(std::string(tr(intro)), console);
+    print(console, std::string(tr(intro)));
     // A Ctrl+Z that cut the story short does not start the flight too.
     console.forget_presses();
     const Result result = fly(console);

@@ -69,15 +69,14 @@ class Terminal {
     // Time. sleep_until is how paced output keeps to its deadlines.
     virtual Clock::time_point now() = 0;
     virtual void sleep_until(Clock::time_point deadline) = 0;
-    void sleep(Millis duration) { sleep_until(now() + duration); }
     // Whether the player may have been away from the game since the last
     // ask: it was stopped and resumed, its page was hidden, its console lost
     // the focus. Reported once; a terminal that cannot tell says false. A
     // screen that runs in real time waits for the player after it.
-    virtual bool was_away() { return false; }
+    virtual bool was_away() = 0;
 
     // Typed input: one line typed with echo, without its line end; nullopt
-    // when input has ended.
+    // when input has ended. (Words and numbers over the lines: ui/typed_input.h.)
     virtual std::optional<std::string> read_line() = 0;
 
     // A modal notice with a caption; returns when the player dismisses it.
@@ -91,17 +90,6 @@ class Terminal {
     virtual bool fetch(const std::string& address, const std::string& file) = 0;
     // The feed is one version line: a few kilobytes are more than plenty.
     static constexpr std::size_t most_fetched_bytes = 8192;
-
-    // Whitespace-delimited words and integers over the typed lines, read as a
-    // C++ stream reads them: words left on a line stay for the next read.
-    // Both throw GameEnd when input ends.
-    std::string read_word();
-    // A word that is no number gives 0 and drops the rest of its line.
-    int read_int();
-
-  private:
-    bool fill_pending();  // reads lines until some non-blank text is pending
-    std::string pending_;
 };
 
 }  // namespace kf

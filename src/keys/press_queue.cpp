@@ -2,29 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace kf::keys {
 namespace {
 
 constexpr long long longest_window_ms = 1000;
-
-std::optional<std::string> environment(const char* name) {
-#if defined(_MSC_VER)
-    char* value = nullptr;
-    std::size_t length = 0;
-    if (_dupenv_s(&value, &length, name) != 0 || value == nullptr) return std::nullopt;
-    std::string copy(value);
-    std::free(value);
-    return copy;
-#else
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-#endif
-}
 
 }  // namespace
 
@@ -37,11 +20,6 @@ Millis chord_window_from(const char* setting) {
         return chord_window;
     }
     return Millis(ms);
-}
-
-Millis chord_window_setting() {
-    const std::optional<std::string> setting = environment(chord_window_variable);
-    return chord_window_from(setting ? setting->c_str() : nullptr);
 }
 
 void PressQueue::key_down(const KeyDown& key, Clock::time_point at) {

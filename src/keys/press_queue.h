@@ -21,11 +21,9 @@ namespace kf::keys {
 // 50 ms as well. Longer would slow every turn of a held key for nothing.
 constexpr Millis chord_window{50};
 
-// The window set by the environment variable named here: whole milliseconds
+// The window a setting asks for (Settings::chord_ms): whole milliseconds
 // from 0 (no window) to 1000. Any other value keeps `chord_window`.
-constexpr const char* chord_window_variable = "KINGFISHER_CHORD_MS";
 Millis chord_window_from(const char* setting);
-Millis chord_window_setting();  // read from the environment
 
 // A key going down: a press or an auto-repeat.
 struct KeyDown {

@@ -14,12 +14,12 @@ int number_of(const ChapterTable& table, const SelectRow& level) {
 }
 
 bool is_open(const ChapterTable& table, const SelectRow& level) {
-    return cs[table.chapter] >= number_of(table, level) - 1;
+    return levels_passed(table.chapter) >= number_of(table, level) - 1;
 }
 
 void draw_level_line(Terminal& console, const ChapterTable& table, const SelectRow& level) {
     const int number = number_of(table, level);
-    if (cs[table.chapter] >= number) {
+    if (levels_passed(table.chapter) >= number) {
         say(console, 0xA, tr(level.name));
     } else if (first_win(table.chapter, number)) {
         say(console, 0xC, tr(level.current));

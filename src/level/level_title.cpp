@@ -7,11 +7,12 @@
 namespace kf {
 namespace {
 
-struct Difficulty {
+// How each difficulty is named on the title, and in which colour.
+struct DifficultyLook {
     std::string_view word;
     Attr attribute;
 };
-constexpr std::array<Difficulty, 3> difficulties{{
+constexpr std::array<DifficultyLook, 3> difficulties{{
     {"简单模式", 0xA},
     {"普通模式", 0xE},
     {"困难模式", 0xC},
@@ -34,7 +35,7 @@ void level_title(Terminal& console, std::string_view name, const Readouts& reado
     say(console, difficulties[difficulty].attribute, tr(difficulties[difficulty].word));
     say(console, 0xD, tr(readouts[difficulty]));
     say(console, 0x3, tr(start_line));
-    wait(console, 3);
+    wait(console, Seconds(3));
 }
 
 }  // namespace kf

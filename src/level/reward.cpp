@@ -10,12 +10,12 @@ namespace kf {
 void get_coin(Terminal& console, int amount) {
     console.write("\n");
     say(console, 0x6, fill(tr("恭喜获得:[金币]x{}"), {std::to_string(amount)}));
-    coin += amount;
+    add_coins(amount);
 }
 
 bool pay_first_win(Terminal& console, const FirstWin& win) {
     if (!first_win(win.chapter, win.level)) return false;
-    cs[win.chapter] = win.level;
+    set_levels_passed(win.chapter, win.level);
     get_coin(console, win.coins);
     return true;
 }

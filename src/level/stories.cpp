@@ -27,7 +27,7 @@ void write_line(Terminal& console, std::string_view text) {
 void intro_story(Terminal& console, int level, std::string_view story, IntroPrompt prompt) {
     cls(console);
     if (!tells_intro(level)) return;
-    print(std::string(tr(story)), console);
+    print(console, std::string(tr(story)));
     if (prompt == IntroPrompt::after_empty_line) console.write("\n");
     if (prompt != IntroPrompt::none) write_line(console, tr("按任意键继续游戏"));
     pause(console);
@@ -35,7 +35,7 @@ void intro_story(Terminal& console, int level, std::string_view story, IntroProm
 
 void story_screen(Terminal& console, std::string_view text) {
     cls(console);
-    print(std::string(tr(text)), console);
+    print(console, std::string(tr(text)));
     console.write("\n");
     write_line(console, tr("按任意键继续游戏"));
     pause(console);
@@ -43,7 +43,7 @@ void story_screen(Terminal& console, std::string_view text) {
 
 void ending_text(Terminal& console, std::string_view text) {
     cls(console);
-    print(std::string(tr(text)), console);
+    print(console, std::string(tr(text)));
 }
 
 void closing_line(Terminal& console, std::string_view text) {
@@ -61,7 +61,7 @@ void intro_with_prompt(Terminal& console, int level, std::string_view story,
                        std::string_view prompt) {
     cls(console);
     if (!tells_intro(level)) return;
-    print(std::string(tr(story)), console);
+    print(console, std::string(tr(story)));
     closing_line(console, prompt);
     pause(console);
 }

@@ -9,8 +9,8 @@ namespace kf {
 void atimet(Terminal& console) {
     say(console, 0x9, tr("成就列表(3)"));
     for (std::size_t i = 0; i < achievements.size(); ++i) {
-        // Only exactly 1 counts as won: any other value shows the locked form.
-        const bool won = ac[i] == 1;
+        // Only a won achievement shows its won form.
+        const bool won = achievement_won(i);
         say(console, won ? 0xA : 0x8, tr(achievements[i].title));
         colorclear(console);
         console.write(tr(won ? achievements[i].won : achievements[i].locked));

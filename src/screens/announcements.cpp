@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/catalogue.h"
-#include "console/host.h"
-#include "console/text.h"
+#include "os/host.h"
 #include "screens/screens.h"
+#include "text/text.h"
 #include "ui/ops.h"
 
 // Where the installed data lies, seen from the folder of the program.

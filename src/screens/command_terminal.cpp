@@ -10,6 +10,7 @@
 #include "shell/savecode.h"
 #include "shell/state.h"
 #include "ui/ops.h"
+#include "ui/typed_input.h"
 
 namespace kf {
 namespace {
@@ -69,14 +70,14 @@ void answer(Terminal& console, const Command& command) {
         say(console, command.attribute, tr(command.reply));
     }
     if (!command.rest.empty()) say(console, 0x7, tr(command.rest));
-    if (command.debug_mode != 0) test_2_8 = command.debug_mode;
+    if (command.debug_mode != 0) set_debug_start(command.debug_mode);
 }
 
 // The next word typed; none once input has ended, which leaves the terminal
 // as "/exit" does.
 std::optional<std::string> next_word(Terminal& console) {
     try {
-        return console.read_word();
+        return read_word(console);
     } catch (const GameEnd&) {
         return std::nullopt;
     }

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "console/catalogue.h"
+#include "screens/login.h"
 #include "screens/screens.h"
-#include "shell/login.h"
 #include "shell/state.h"
 #include "ui/ops.h"
 
@@ -43,7 +43,7 @@ void draw_second_page(Terminal& console) {
 Next first_page_keys(Terminal& console) {
     for (int difficulty = 1; difficulty <= 3; ++difficulty) {
         if (held(console, static_cast<char>('0' + difficulty))) {
-            c[1] = difficulty;
+            set_difficulty(difficulty);
             return Next::stay;
         }
     }
@@ -59,13 +59,13 @@ Next first_page_keys(Terminal& console) {
 
 Next second_page_keys(Terminal& console) {
     if (held(console, '0')) {
-        c[2] = 0;
+        set_stories_shown(true);
     } else if (held(console, '1')) {
-        c[2] = 1;
+        set_stories_shown(false);
     } else if (held(console, 'Y')) {
-        c[3] = 1;
+        set_all_levels_named(true);
     } else if (held(console, 'N')) {
-        c[3] = 0;
+        set_all_levels_named(false);
     } else if (held(console, 'A')) {
         return Next::other_page;
     } else if (held(console, 'B')) {

@@ -16,8 +16,8 @@ constexpr Attr refused = 0x4;
 
 constexpr std::string_view coins_short = "金币不足,购买失败!";
 
-Attr title_colour(int owned) {
-    return owned != 0 ? 0xB : 0x8;
+Attr title_colour(bool owned) {
+    return owned ? 0xB : 0x8;
 }
 
 // A label in the plain colour, its value in its own, and the line's end.
@@ -33,9 +33,9 @@ void draw_shop(Terminal& console) {
     put(console, 0x7, tr("温馨提示:阿棠的商店绝对"));
     put(console, 0xD, tr("非常非常良心且便宜"));
     say(console, 0x7, tr(",不骗人\nps:你购买的商品只有在标注的适用关卡中才能使用!"));
-    say(console, 0x6, fill(tr("剩余金币:{}"), {std::to_string(coin)}));
+    say(console, 0x6, fill(tr("剩余金币:{}"), {std::to_string(coins())}));
     console.write("\n");
-    say(console, title_colour(shop[0]), tr("商品1:[能量弹枪]"));
+    say(console, title_colour(has_gun()), tr("商品1:[能量弹枪]"));
     labelled(console, "能力值:", 0x4, "C");
     labelled(console,
              "描述:新手必备远程武器,价格便宜,子弹还能化为能量体穿墙攻击,买到就是赚到!\n使用方法:"
@@ -44,7 +44,7 @@ void draw_shop(Terminal& console) {
     labelled(console, "价格:", 0xA, "60金币");
     say(console, 0x7, tr("适用关卡:暂时仅可用于1-5,1-7"));
     console.write("\n");
-    say(console, title_colour(shop[1]), tr("商品2:[能量护盾]"));
+    say(console, title_colour(has_shield()), tr("商品2:[能量护盾]"));
     labelled(console, "能力值:", 0x6, "B");
     say(console, 0x7, tr("描述:新手必备的防御器具,让你进可攻,退可守!"));
     labelled(console, "价格:", 0xA, "60金币");
@@ -55,11 +55,11 @@ void draw_shop(Terminal& console) {
 // Key 1: the gun, when there are coins for it and it is not owned yet. Short
 // coins are told first, even to a player who owns the gun.
 void buy_gun(Terminal& console) {
-    if (coin >= price && shop[0] == 0) {
+    if (coins() >= price && !has_gun()) {
         say(console, 0xA, tr("你成功买下了商品[能量弹枪]!"));
-        coin -= price;
-        shop[0] = 1;
-    } else if (coin >= price) {
+        pay_coins(price);
+        set_has_gun(true);
+    } else if (coins() >= price) {
         say(console, refused, tr("你已经购买过这件商品了"));
     } else {
         say(console, refused, tr(coins_short));
@@ -79,7 +79,7 @@ void shop_list(Terminal& console) {
         } else {
             return;
         }
-        wait(console, 1);
+        wait(console, Seconds(1));
     }
 }
 

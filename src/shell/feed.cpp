@@ -1,15 +1,27 @@
 #include "shell/feed.h"
 
-#include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "kf_site_base.h"
 
 namespace kf {
 
+namespace {
+
+std::optional<std::string>& chosen_site() {
+    static std::optional<std::string> site;
+    return site;
+}
+
+}  // namespace
+
+void set_site(std::optional<std::string> chosen) {
+    chosen_site() = std::move(chosen);
+}
+
 std::string site_base() {
-    const char* chosen = std::getenv("KINGFISHER_SITE");
-    return chosen != nullptr ? chosen : KF_SITE_BASE;
+    return chosen_site().value_or(KF_SITE_BASE);
 }
 
 bool has_site() {

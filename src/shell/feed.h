@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,12 @@ inline constexpr const char* feed_path = "/jvq/data.txt";
 inline constexpr const char* download_path = "/jvq/down.html";
 inline constexpr const char* feed_file = "data.txt";
 
-// The website's base address: the environment variable KINGFISHER_SITE when
-// it is set (empty for none), else the build's KF_SITE_BASE.
+// The website chosen at start-up (Settings::site, KINGFISHER_SITE): "" for
+// none; nullopt keeps the build's own, KF_SITE_BASE.
+void set_site(std::optional<std::string> chosen);
+
+// The website's base address: the one chosen when there is one, else the
+// build's KF_SITE_BASE.
 std::string site_base();
 
 // Whether the game has a website at all. Without one it fetches no feed and

@@ -4,8 +4,8 @@
 #include <string>
 #include <system_error>
 
-#include "console/host.h"
 #include "kf_layout.h"
+#include "os/host.h"
 
 namespace kf {
 
@@ -40,14 +40,15 @@ std::optional<std::filesystem::path> installed_play_folder(
     return folder;
 }
 
-std::optional<std::filesystem::path> play_folder(const std::filesystem::path& chosen) {
+std::optional<std::filesystem::path> play_folder(const std::filesystem::path& chosen,
+                                                const Settings& settings) {
     if (!chosen.empty() || !runs_installed()) return chosen;
 #ifdef _WIN32
     return std::nullopt;  // never installed
 #else
-    const char* home = std::getenv("HOME");
+    const char* home = settings.home ? settings.home->c_str() : nullptr;
     const bool has_home = home != nullptr && *home != '\0';
-    return installed_play_folder(std::getenv("XDG_DATA_HOME"), home,
+    return installed_play_folder(settings.data_home ? settings.data_home->c_str() : nullptr, home,
                                  has_home ? std::filesystem::path() : account_home());
 #endif
 }

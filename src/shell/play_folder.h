@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "console/settings.h"
+
 namespace kf {
 
 // The program lies in an install layout: the announcement pages that an
@@ -27,9 +29,11 @@ std::optional<std::filesystem::path> installed_play_folder(
     const char* xdg_data_home, const char* home, const std::filesystem::path& account_home);
 
 // The folder to play in: `chosen` (from -C) when given, the player's data
-// folder for an installed game, else empty for the current folder. Nothing
-// when the game is installed and no folder of the player's can be found:
-// an installed game never plays in whatever folder it was started in.
-std::optional<std::filesystem::path> play_folder(const std::filesystem::path& chosen);
+// folder for an installed game (from the settings' XDG_DATA_HOME and HOME,
+// or the account's home), else empty for the current folder. Nothing when
+// the game is installed and no folder of the player's can be found: an
+// installed game never plays in whatever folder it was started in.
+std::optional<std::filesystem::path> play_folder(const std::filesystem::path& chosen,
+                                                const Settings& settings);
 
 }  // namespace kf

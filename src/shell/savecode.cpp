@@ -5,10 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "console/catalogue.h"
-#include "console/whole_file.h"
-#include "shell/state.h"
-#include "ui/ops.h"
+#include "os/whole_file.h"
 
 namespace kf {
 
@@ -33,17 +30,11 @@ char level_symbol(int count) {
     return CN1[static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(CN1.size()) - 1))];
 }
 
-[[noreturn]] void fatal_code_error(Terminal& console) {
-    say(console, 0xC, tr("读入存档码错误,代码:0x01"));
-    wait(console, 1);
-    colorclear(console);
-    throw GameEnd{1};
-}
-
-int level_count(char symbol, Terminal& console) {
+// The count of levels a symbol of CN1 stands for; nullopt for any other.
+std::optional<int> level_count(char symbol) {
     if (symbol == '0') return 0;
     if (symbol >= 'a' && symbol <= 'g') return symbol - 0x60;
-    fatal_code_error(console);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -79,37 +70,38 @@ bool output(const std::string& code) {
     return write_whole_file(target, code);
 }
 
-bool save_or_warn(const std::string& code, Terminal& console) {
-    if (output(code)) return true;
-    say(console, 0xC, fill(tr("存档失败,无法写入./file/userdata.txt,请记下你的存档码:{}"), {code}));
-    colorclear(console);
-    return false;
-}
-
 int in_coin(std::string_view code) {
     const std::size_t index = C_O_I_N.find(at_position(code, 0));
     return index == std::string::npos ? 0 : static_cast<int>(index) * 10;
 }
 
-void char_change(char ch, int* flags, int count, Terminal& console) {
+bool char_change(char ch, int* flags, int count) {
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     std::size_t v = ch == '\0' ? std::string::npos : ac_SET.find(upper);
-    if (v == std::string::npos) {
-        say(console, 0xC, tr("读入数据错误,请检查你的输入"));
-        wait(console, 1);
-        colorclear(console);
-        v = 0;
-    }
+    const bool known = v != std::string::npos;
+    if (!known) v = 0;
     for (int bit = 0; bit < count; ++bit) flags[bit] = static_cast<int>((v >> bit) & 1U);
+    return known;
 }
 
-void load_save_code(std::string_view code, Terminal& console) {
+DecodedCode decode_save_code(std::string_view code) {
     code = code.substr(0, std::min(code.size(), code_length));
-    coin = in_coin(code);
-    char_change(at_position(code, 2), ac, 3, console);
-    char_change(at_position(code, 3), shop, 2, console);
-    cs[1] = level_count(at_position(code, 1), console);
-    cs[2] = level_count(at_position(code, 4), console);
+    DecodedCode decoded;
+    decoded.coins = in_coin(code);
+    if (!char_change(at_position(code, 2), decoded.achievements.data(), 3)) {
+        decoded.warnings.push_back(data_warning_text);
+    }
+    if (!char_change(at_position(code, 3), decoded.purchases.data(), 2)) {
+        decoded.warnings.push_back(data_warning_text);
+    }
+    decoded.chapter1 = level_count(at_position(code, 1));
+    decoded.chapter2 = level_count(at_position(code, 4));
+    return decoded;
+}
+
+std::optional<std::string_view> DecodedCode::fatal() const {
+    if (chapter1 && chapter2) return std::nullopt;
+    return fatal_code_text;
 }
 
 }  // namespace kf

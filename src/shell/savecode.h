@@ -3,10 +3,11 @@
 // 2 achievement bits, 3 purchase bits, 4 chapter-2 levels passed.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
-
-#include "console/terminal.h"
+#include <vector>
 
 namespace kf {
 
@@ -26,21 +27,31 @@ std::string out(int coins, int chapter1, int chapter2, const int* achievements,
 // when it is missing. Returns false when the file could not be written.
 bool output(const std::string& code);
 
-// Writes the code to the save file; when that fails, says so on the console
-// in red with the code, so that the player can note it. Returns whether the
-// code was written.
-bool save_or_warn(const std::string& code, Terminal& console);
-
 // Coins of position 0: 10 x the symbol's index, 0 for an unknown symbol.
 int in_coin(std::string_view code);
 
 // Sets `count` flags from the bits of ch looked up (upper-cased) in ac_SET;
-// an unknown character warns on the console and gives no flags.
-void char_change(char ch, int* flags, int count, Terminal& console);
+// an unknown character gives no flags and false.
+bool char_change(char ch, int* flags, int count);
 
-// Decodes a typed code into the globals in the login's order: coins,
-// achievements, purchases, chapter 1, chapter 2. A bad level position shows
-// the fatal message and ends the game with status 1 (throws GameEnd).
-void load_save_code(std::string_view code, Terminal& console);
+inline constexpr std::string_view data_warning_text = "读入数据错误,请检查你的输入";
+inline constexpr std::string_view fatal_code_text = "读入存档码错误,代码:0x01";
+
+// What a typed code holds. A flag position of no alphabet gives no flags
+// and a warning, in the order of the positions; a level position of no
+// alphabet leaves its count unknown, and the code cannot be taken.
+struct DecodedCode {
+    int coins = 0;
+    std::array<int, 3> achievements{};
+    std::array<int, 2> purchases{};
+    std::optional<int> chapter1;
+    std::optional<int> chapter2;
+    std::vector<std::string_view> warnings;
+    // The fatal error, when a level count is unknown.
+    std::optional<std::string_view> fatal() const;
+};
+
+// Decodes a typed code (its first five characters count); nothing shown.
+DecodedCode decode_save_code(std::string_view code);
 
 }  // namespace kf

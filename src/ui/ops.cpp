@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "console/catalogue.h"
-#include "console/text.h"
+#include "text/text.h"
 
 namespace kf {
 namespace {
@@ -31,8 +31,8 @@ void pause(Terminal& console) {
     console.wait_key();
 }
 
-void wait(Terminal& console, double seconds) {
-    console.sleep(Millis(static_cast<long long>(seconds * 1000)));
+void wait(Terminal& console, Millis duration) {
+    console.sleep_until(console.now() + duration);
 }
 
 void cls(Terminal& console) {

@@ -1,7 +1,7 @@
 #include "ui/story_printer.h"
 
 #include "console/catalogue.h"
-#include "console/text.h"
+#include "text/text.h"
 #include "ui/chords.h"
 #include "ui/ops.h"
 
@@ -33,7 +33,7 @@ std::string_view shown(const Pace& pace, std::string_view character) {
 
 }  // namespace
 
-void print(std::string text, Terminal& console) {
+void print(Terminal& console, std::string text) {
     const Pace& pace = language() == chinese ? chinese_pace : translated_pace;
     console.set_attribute(0xD);
     // Paced by deadline: the n-th step ends n steps after the start, however

@@ -9,6 +9,6 @@ namespace kf {
 
 // The story printer: 30 ms per code-page byte, a blank ends the line, "*"
 // pauses two seconds, Ctrl+Z cuts the rest.
-void print(std::string text, Terminal& console);
+void print(Terminal& console, std::string text);
 
 }  // namespace kf

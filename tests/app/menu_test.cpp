@@ -9,7 +9,7 @@
 #include "shell/feed.h"
 #include "shell/state.h"
 #include "support/fresh_game.h"
-#include "support/scoped_env.h"
+#include "support/scoped_site.h"
 
 namespace kf {
 namespace {
@@ -119,7 +119,7 @@ TEST_F(Menu, HintsAndVersionLineInTheirColours) {
 }
 
 TEST_F(Menu, NewsShowsTheUpdateLineInRedInsteadOfUpToDate) {
-    news = 1;
+    announce_news();
     term.press("");
     pass();
     EXPECT_EQ(term.attribute_of(newer_version), 0xC);
@@ -204,10 +204,7 @@ TEST_F(Menu, GOpensTheDownloadPageOverTheMenu) {
 }
 
 TEST_F(Menu, GWithoutAWebsiteOpensNothing) {
-#ifdef _WIN32
-    GTEST_SKIP() << "an empty variable cannot be set on Windows";
-#endif
-    const test::ScopedEnv no_site("KINGFISHER_SITE", "");
+    const test::ScopedSite no_site("");
     term.press("G");
     pass();
     EXPECT_TRUE(term.opened().empty());

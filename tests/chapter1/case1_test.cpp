@@ -51,7 +51,7 @@ class Level1Way : public ::testing::TestWithParam<Way>, protected test::Playgrou
 
 TEST_P(Level1Way, EndsWithItsTextAndOnlyAWinPays) {
     const Way& way = GetParam();
-    c[1] = way.difficulty;
+    set_difficulty(way.difficulty);
     ASSERT_TRUE(play(case1, "." + way.route + "."));
     EXPECT_TRUE(typed(std::string(intro) + " 按任意键继续游戏"));
     expect_way_end(way, 1, fail_closing, "Ba000");
@@ -66,7 +66,7 @@ class Level1WayByCharacters : public Level1Way {
 
 TEST_P(Level1WayByCharacters, EndsAsWithReleases) {
     const Way& way = GetParam();
-    c[1] = way.difficulty;
+    set_difficulty(way.difficulty);
     ASSERT_TRUE(play(case1, "." + way.route + "."));
     expect_way_end(way, 1, fail_closing, "Ba000");
 }
@@ -91,12 +91,12 @@ const Way level1_ways[] = {
         fail_subdued_key, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(WaysThrough, Level1Way, ::testing::ValuesIn(level1_ways), test::way_name);
+INSTANTIATE_TEST_SUITE_P(WaysThrough, Level1Way, ::testing::ValuesIn(level1_ways), test::RowName{});
 INSTANTIATE_TEST_SUITE_P(WaysThrough, Level1WayByCharacters, ::testing::ValuesIn(level1_ways),
-                         test::way_name);
+                         test::RowName{});
 
 TEST_F(Level1, EasyDoorKeepsThePlayerShowsTheKeyAndDoesNothingAgain) {
-    c[1] = 1;
+    set_difficulty(1);
     EXPECT_FALSE(play(case1, "." + start_to_door + "DA"));
     EXPECT_EQ(player(), (Pos{8, 1}));
     EXPECT_EQ(cell({1, 8}).glyph, "钥");

@@ -69,7 +69,7 @@ class Level2Way : public ::testing::TestWithParam<Way>, protected Level2Play {};
 
 TEST_P(Level2Way, EndsWithItsTextAndOnlyAWinPays) {
     const Way& way = GetParam();
-    c[1] = way.difficulty;
+    set_difficulty(way.difficulty);
     ASSERT_TRUE(play(case2, "." + way.route));
     EXPECT_TRUE(typed(std::string(intro) + "  按任意键继续游戏"));
     expect_way_end(way, 2, fail_closing, "Cb000");
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         Way{"HardKillCommandAndDoor", 3, down_the_hollow_walls + "T.KILL.S..", win_door, true},
         Way{"HardRightInTaskTwo", 3, down_the_hollow_walls + "D.", fail_right, false},
         Way{"HardLeftAtTheStart", 3, "A.", fail_left, false}),
-    test::way_name);
+    test::RowName{});
 
 struct Stop {
     const char* name;
@@ -110,7 +110,7 @@ class Level2Stop : public ::testing::TestWithParam<Stop>, protected Level2Play {
 
 TEST_P(Level2Stop, LeavesThePlayerWhereTheRulesPutIt) {
     const Stop& stop = GetParam();
-    c[1] = stop.difficulty;
+    set_difficulty(stop.difficulty);
     EXPECT_FALSE(play(case2, "." + stop.route));
     EXPECT_EQ(player(), stop.player);
     EXPECT_EQ(term.lines().front(), stop.hint);
@@ -186,9 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, Level2Stop,
                                                 hint_three,
                                                 story_kill,
                                                 std::nullopt}),
-                         [](const ::testing::TestParamInfo<Stop>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test::RowName{});
 
 struct Tally {
     std::string keys;  // one press per turn in task 2 of hard mode
@@ -203,7 +201,7 @@ class Level2Tally : public ::testing::TestWithParam<Tally>, protected Level2Play
 
 TEST_P(Level2Tally, KillsOnlyWithOneKOneIAndTwoL) {
     const Tally& tally = GetParam();
-    c[1] = 3;
+    set_difficulty(3);
     EXPECT_FALSE(play(case2, "." + down_the_hollow_walls + tally.keys + (tally.kills ? "." : "")));
     EXPECT_EQ(term.presses_left(), 0U);
     EXPECT_EQ(typed(story_kill), tally.kills);
@@ -233,7 +231,7 @@ class Level2Difficulty : public ::testing::TestWithParam<DifficultyCase>, protec
 
 TEST_P(Level2Difficulty, ChangesTheHollowWallsAndTheHole) {
     const DifficultyCase& row = GetParam();
-    c[1] = row.difficulty;
+    set_difficulty(row.difficulty);
     EXPECT_FALSE(play(case2, "."));
     for (const Pos hollow : {Pos{2, 1}, Pos{6, 1}}) {
         EXPECT_EQ(cell(hollow).glyph, "墙");
@@ -246,7 +244,7 @@ TEST_P(Level2Difficulty, ChangesTheHollowWallsAndTheHole) {
 
 TEST_P(Level2Difficulty, DrawsTheLastTaskInItsColour) {
     const DifficultyCase& row = GetParam();
-    c[1] = row.difficulty;
+    set_difficulty(row.difficulty);
     const std::string to_task_two = row.difficulty == 1 ? through_the_top : down_the_hollow_walls;
     EXPECT_FALSE(play(case2, "." + to_task_two + row.to_task_three));
     EXPECT_EQ(term.lines().front(), hint_three);
@@ -260,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, Level2Difficulty,
                          test::PrintedName());
 
 TEST_F(Level2, HardDoorWinWaitsAfterItsPromptAndAgainAfterTheReward) {
-    c[1] = 3;
+    set_difficulty(3);
     const std::string to_the_door = "." + down_the_hollow_walls + "KILL.S";
     EXPECT_FALSE(play(case2, to_the_door + "."));
     EXPECT_TRUE(typed(std::string(win_door) + "  " + std::string(door_win_closing)));
@@ -270,7 +268,7 @@ TEST_F(Level2, HardDoorWinWaitsAfterItsPromptAndAgainAfterTheReward) {
 }
 
 TEST_F(Level2, HardDoorWinPaysOnlyAfterTheFirstWait) {
-    c[1] = 3;
+    set_difficulty(3);
     EXPECT_FALSE(play(case2, "." + down_the_hollow_walls + "KILL.S"));
     EXPECT_TRUE(term.shows(door_win_closing));
     expect_unpaid(10, 1);

@@ -1,13 +1,14 @@
-#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "chapter1/chapter1.h"
+#include "level/random.h"
 #include "shell/state.h"
 #include "support/case_names.h"
 #include "support/chapter1_fixture.h"
+#include "ui/typed_input.h"
 
 namespace kf {
 namespace {
@@ -65,9 +66,9 @@ std::string through_the_opened_wall(int step_target) {
 // A seed under which the level draws this flower count and step target.
 unsigned seed_drawing(int flowers, int step_target) {
     for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        const int first = std::rand() % 9 + 1;
-        const int second = std::rand() % 9 + 1;
+        random_source().seed(seed);
+        const int first = random_source().one_to(9);
+        const int second = random_source().one_to(9);
         if (first == flowers && second == step_target) return seed;
     }
 }
@@ -96,8 +97,8 @@ class Level3Way : public ::testing::TestWithParam<TypedWay>, protected Level3Pla
 
 TEST_P(Level3Way, EndsWithItsTextAndOnlyAWinPays) {
     const Way& way = GetParam().way;
-    c[1] = way.difficulty;
-    std::srand(seed_drawing(4, 6));
+    set_difficulty(way.difficulty);
+    random_source().seed(seed_drawing(4, 6));
     if (GetParam().password) term.type(*GetParam().password);
     ASSERT_TRUE(play(case3, "." + way.route + "."));
     EXPECT_TRUE(typed(std::string(intro) + " " + std::string(hint_note)));
@@ -166,9 +167,9 @@ class Level3Password : public ::testing::TestWithParam<Password>, protected Leve
 
 TEST_P(Level3Password, IsRightOnlyForTheRiddlesAnswer) {
     const Password& row = GetParam();
-    c[1] = row.difficulty;
-    c[2] = 1;
-    std::srand(seed_drawing(row.flowers, row.step_target));
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
+    random_source().seed(seed_drawing(row.flowers, row.step_target));
     const int counted = row.difficulty == 3 ? row.step_target : 7;
     const std::string to_flowers =
         row.difficulty == 1 ? easy_to_flowers : through_the_opened_wall(counted);
@@ -209,9 +210,9 @@ class Level3Counting : public ::testing::TestWithParam<Counting>, protected Leve
 
 TEST_P(Level3Counting, OpensTheWallAndRaisesTheMonsterAtTheTarget) {
     const Counting& row = GetParam();
-    c[1] = row.difficulty;
-    c[2] = 1;
-    std::srand(seed_drawing(4, 6));
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
+    random_source().seed(seed_drawing(4, 6));
     EXPECT_FALSE(play(case3, to_the_counting_place + row.presses));
     EXPECT_EQ(player(), (row.opens ? Pos{1, 4} : Pos{1, 3}));
     if (!row.opens) {
@@ -233,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Counting{"HardOneShortOfTheDrawnTarget", 3, d_presses(5), false},
                       Counting{"HardTheDrawnTargetOpens", 3, d_presses(6), true},
                       Counting{"EasyNeverCounts", 1, d_presses(9), false}),
-    [](const ::testing::TestParamInfo<Counting>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 struct FlowerHint {
     int difficulty;
@@ -249,9 +250,9 @@ class Level3Flowers : public ::testing::TestWithParam<FlowerHint>, protected Lev
 
 TEST_P(Level3Flowers, HintChangesOnTheTurnAfterTheFlowersAndStays) {
     const FlowerHint& row = GetParam();
-    c[1] = row.difficulty;
-    c[2] = 1;
-    std::srand(seed_drawing(4, 6));
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
+    random_source().seed(seed_drawing(4, 6));
     EXPECT_FALSE(play(case3, row.to_flowers + "A"));
     EXPECT_EQ(player(), (Pos{6, 9}));
     EXPECT_EQ(term.lines().front(), row.hint);
@@ -268,16 +269,16 @@ INSTANTIATE_TEST_SUITE_P(
     test::PrintedName());
 
 TEST_F(Level3, FlowersHintWaitsForTheTurnAfterTheStep) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(
         play(case3, eat_the_candy + candy_to_flowers.substr(0, candy_to_flowers.size() - 1)));
     EXPECT_EQ(term.lines().front(), hint_note);
 }
 
 TEST_F(Level3, EasyCandyStoryIsShownOnceAndRaisesTheStone) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case3, eat_the_candy + "WS"));
     EXPECT_TRUE(typed(story_candy));
     EXPECT_EQ(player(), (Pos{3, 1}));  // a turn frame, not the story again
@@ -290,22 +291,22 @@ TEST_F(Level3, EasyCandyStoryIsShownOnceAndRaisesTheStone) {
 }
 
 TEST_F(Level3, NormalModePoisonsTheCandyAndClosesTheStartArea) {
-    c[2] = 1;
+    set_stories_shown(false);
     EXPECT_FALSE(play(case3, "D"));
     EXPECT_EQ(cell({3, 1}).attribute, 0x4);
     EXPECT_EQ(cell({2, 3}).glyph, "墙");
 }
 
 TEST_F(Level3, AnEntryThatIsNoNumberLeavesTheInputUsable) {
-    c[2] = 1;
+    set_stories_shown(false);
     term.type("abc def").type("42");
     ASSERT_TRUE(play(case3, through_the_opened_wall(7) + flowers_to_the_real_door + "."));
     EXPECT_TRUE(typed(fail_password));
-    EXPECT_EQ(term.read_int(), 42);
+    EXPECT_EQ(read_int(term), 42);
 }
 
 TEST_F(Level3, CursorIsShownWhileThePasswordIsTyped) {
-    c[2] = 1;
+    set_stories_shown(false);
     term.show_cursor(false);  // as the game keeps it between screens
     // Nothing is typed, so input ends while the player is at the password.
     EXPECT_THROW(play(case3, through_the_opened_wall(7) + flowers_to_the_real_door), GameEnd);

@@ -77,7 +77,7 @@ class Level4Way : public ::testing::TestWithParam<SpikedWay>, protected Level4Pl
 
 TEST_P(Level4Way, EndsWithItsTextAndOnlyAWinPays) {
     const Way& way = GetParam().way;
-    c[1] = way.difficulty;
+    set_difficulty(way.difficulty);
     ASSERT_TRUE(play(case4, "." + way.route + "."));
     EXPECT_TRUE(typed(std::string(way.difficulty == 1 ? intro_easy : intro_other) + "  " +
                       "按任意键继续游戏"));
@@ -141,8 +141,8 @@ class Level4Spikes : public ::testing::TestWithParam<Closing>, protected Level4P
 
 TEST_P(Level4Spikes, CloseInOneRowATurnAcrossTheWholeGrid) {
     const Closing& row = GetParam();
-    c[1] = row.difficulty;
-    c[2] = 1;
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case4, idle_turns(row.turns)));
     grid_starts_at(1);
     for (int line = 0; line < 15; ++line) {
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, Level4Spikes,
 
 // The places that are no spikes: only the cells of row 7 show anything.
 TEST_F(Level4, FirstFrameShowsTheRoomBetweenTheSpikesWithoutAHint) {
-    c[2] = 1;
+    set_stories_shown(false);
     EXPECT_FALSE(play(case4, ""));
     EXPECT_EQ(term.lines().front(), "");
     grid_starts_at(1);
@@ -198,8 +198,8 @@ class Level4Hint : public ::testing::TestWithParam<HintCase>, protected Level4Pl
 
 TEST_P(Level4Hint, FollowsTheTVAndTheCharacterInGreenWithoutAnEmptyLine) {
     const HintCase& row = GetParam();
-    c[1] = row.difficulty;
-    c[2] = 1;
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
     ac[0] = row.achieved;
     EXPECT_FALSE(play(case4, row.route));
     std::vector<std::string> expected = test::lines_of(row.hint);
@@ -226,10 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"CharacterMet", 2, 0, "DDE2A", std::string(hint_met), false, 1},
         HintCase{"HaltedSpikesStay", 1, 0, sums + "AAAAA", std::string(hint_halted), false, 0},
         HintCase{"HaltedSpikesOverTheTV", 1, 0, sums + "DDE", std::string(hint_halted), false, 0}),
-    [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 TEST_F(Level4, CharacterStandsNextToTheTVInDarkGreen) {
-    c[2] = 1;
+    set_stories_shown(false);
     EXPECT_FALSE(play(case4, "DDE2"));
     grid_starts_at(1);
     EXPECT_EQ(cell({7, 10}).glyph, "乐");
@@ -238,16 +238,16 @@ TEST_F(Level4, CharacterStandsNextToTheTVInDarkGreen) {
 }
 
 TEST_F(Level4, AStopsAtColumnOneWhileWWalksOn) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case4, sums + "W" + "AAAAAAAAAA"));
     grid_starts_at(1);
     EXPECT_EQ(player(), (Pos{6, 1}));
 }
 
 TEST_F(Level4, DStopsAtColumnThirteenWhileSWalksOn) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case4, sums + "S" + "DDDDDD"));
     grid_starts_at(1);
     EXPECT_EQ(player(), (Pos{8, 13}));

@@ -87,7 +87,7 @@ class Level5Way : public ::testing::TestWithParam<DarkWay>, protected Level5Play
 TEST_P(Level5Way, EndsWithItsTextAndPaysAsItsEndingSays) {
     const DarkWay& row = GetParam();
     const Way& way = row.way;
-    c[1] = way.difficulty;
+    set_difficulty(way.difficulty);
     ASSERT_TRUE(play(case5, "." + way.route + "."));
     EXPECT_EQ(term.presses_left(), 0U);
     EXPECT_TRUE(typed(std::string(intro) + "  按任意键继续游戏"));
@@ -189,8 +189,8 @@ class Level5Window : public ::testing::TestWithParam<Window>, protected Level5Pl
 
 TEST_P(Level5Window, ShowsTheSquareAroundThePlayerAndQuestionMarksElsewhere) {
     const Window& row = GetParam();
-    c[1] = row.difficulty;
-    c[2] = 1;
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case5, row.route));
     grid_starts_at(row.hint_lines);
     if (!row.hint.empty()) {
@@ -229,10 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
                              5,
                              1,
                              hint_chased}),
-    [](const ::testing::TestParamInfo<Window>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 TEST_F(Level5, FirstFrameShowsTheCornerOfTheMaze) {
-    c[2] = 1;
+    set_stories_shown(false);
     EXPECT_FALSE(play(case5, ""));
     EXPECT_EQ(term.clears(), 3);  // the intro's, the entry's and the frame's
     grid_starts_at(0);
@@ -245,8 +245,8 @@ TEST_F(Level5, FirstFrameShowsTheCornerOfTheMaze) {
 }
 
 TEST_F(Level5, TheTorchPutsTheKeyAtTheTopOfTheMaze) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case5, to_the_torch + torch_to_key.substr(0, torch_to_key.size() - 1)));
     grid_starts_at(1);
     EXPECT_EQ(player(), (Pos{1, 9}));
@@ -255,8 +255,8 @@ TEST_F(Level5, TheTorchPutsTheKeyAtTheTopOfTheMaze) {
 }
 
 TEST_F(Level5, TheKeyOpensTheWallUnderTheDoor) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(
         play(case5, to_the_torch + torch_to_key + key_to_door.substr(0, key_to_door.size() - 2)));
     const std::vector<std::string> hint = test::lines_of(hint_key);
@@ -282,8 +282,8 @@ void PrintTo(const Trap& row, std::ostream* os) {
 class Level5Trap : public ::testing::TestWithParam<Trap>, protected Level5Play {};
 
 TEST_P(Level5Trap, ClosesRowEightBehindThePlayerInNormalModeOnly) {
-    c[1] = GetParam().difficulty;
-    c[2] = 1;
+    set_difficulty(GetParam().difficulty);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case5, to_the_torch + "DD"));
     grid_starts_at(GetParam().difficulty == 3 ? 0 : 1);
     EXPECT_EQ(player(), (Pos{8, 3}));
@@ -310,8 +310,8 @@ class Level5Monster : public ::testing::TestWithParam<MonsterPath>, protected Le
 
 TEST_P(Level5Monster, MovesTwoCellsATurnAndClearsWhatItCrosses) {
     const MonsterPath& row = GetParam();
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case5, above_the_wake_cells + "S" + row.after_wake));
     EXPECT_EQ(term.lines().front(), hint_chased);
     grid_starts_at(1);
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
         // monster smashes the wall to its right on its way.
         MonsterPath{"GoesRightFromUnderThePlayer", "WSW", {4, 10}, {4, 12}, {{4, 11}, {5, 10}}},
         MonsterPath{"SmashesWallsOnItsWay", "DSDSD", {6, 12}, {6, 14}, {{6, 11}, {6, 13}}}),
-    [](const ::testing::TestParamInfo<MonsterPath>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 struct Shot {
     const char* name;
@@ -349,8 +349,8 @@ class Level5Shot : public ::testing::TestWithParam<Shot>, protected Level5Play {
 
 TEST_P(Level5Shot, MovesFirstThenTestsTheChordAgainstTheMonster) {
     const Shot& row = GetParam();
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case5, above_the_wake_cells + "S" + row.after_wake));
     bool beam = false;
     for (const std::string& line : term.lines()) {
@@ -368,13 +368,11 @@ INSTANTIATE_TEST_SUITE_P(Chords, Level5Shot,
                              Shot{"NextToItTheStepLandsOnTheMonster", "WS[^W]", false},
                              Shot{"AChordAwayFromTheMonsterMisses", "W[^W]", false},
                              Shot{"AMoveWithoutCtrlFiresNothing", "WS", false}),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test::RowName{});
 
 TEST_F(Level5, TheBeamFillsTheCellsAroundTheMonsterAndStopsIt) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case5, above_the_wake_cells + "SW[^S]"));
     grid_starts_at(1);
     EXPECT_EQ(player(), (Pos{5, 10}));
@@ -388,8 +386,8 @@ TEST_F(Level5, TheBeamFillsTheCellsAroundTheMonsterAndStopsIt) {
 }
 
 TEST_F(Level5, GunEndingShowsTheBlastForASecond) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     ASSERT_TRUE(play(case5, above_the_wake_cells + "S" + shot_from_above + "."));
     std::string blast_row;
     for (int column = 0; column < 30; ++column) blast_row += blast;
@@ -410,15 +408,15 @@ TEST_F(Level5, GunEndingPaysOnEveryPlay) {
     cs[1] = 5;
     coin = 50;
     ac[2] = 1;
-    c[2] = 1;
+    set_stories_shown(false);
     ASSERT_TRUE(play(case5, above_the_wake_cells + "S" + shot_from_above + "."));
     EXPECT_TRUE(typed(gun_text));
     expect_paid(60, 5, std::nullopt);
 }
 
 TEST_F(Level5, AGunOwnerIsToldToFightTheMonster) {
-    shop[0] = 1;
-    c[2] = 1;
+    set_has_gun(true);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case5, ""));
     EXPECT_EQ(term.lines().front(), hint_gun_owner);
     EXPECT_EQ(term.attribute_of(hint_gun_owner), 0xB);
@@ -426,8 +424,8 @@ TEST_F(Level5, AGunOwnerIsToldToFightTheMonster) {
 
 TEST_F(Level5, TheAchievementLineIsWrittenAgainWhenAlreadyWon) {
     ac[1] = 1;
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     ASSERT_TRUE(play(case5, to_the_torch + torch_to_key + key_to_wake_cell + flight + "."));
     EXPECT_TRUE(term.shows(achievement_line));
     expect_paid(50, 5, "Fe200");

@@ -60,7 +60,7 @@ class Level6Way : public ::testing::TestWithParam<Way>, protected Level6Play {};
 // press, then the reward and a wait. There is no win text.
 TEST_P(Level6Way, RidesTheElevatorAndPaysTheFirstWin) {
     const Way& way = GetParam();
-    c[1] = way.difficulty;
+    set_difficulty(way.difficulty);
     ASSERT_TRUE(play(case6, "." + way.route + "."));
     EXPECT_EQ(term.presses_left(), 0U);
     EXPECT_TRUE(typed(std::string(intro) + " \n按任意键继续游戏"));
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Way{"NormalThroughTheTopDoor", 2, through_the_top_door, "", true},
                       Way{"HardThroughTheTopDoor", 3, through_the_top_door, "", true},
                       Way{"NormalMonsterPastTheRightEdge", 2, monster_past_the_edge, "", true}),
-    test::way_name);
+    test::RowName{});
 
 // What one frame of the ride shows.
 struct RideFrame {
@@ -89,8 +89,8 @@ struct RideFrame {
 };
 
 TEST_F(Level6, RideSinksTheCarARowASecondWithoutMonsterOrSpikes) {
-    c[1] = 2;
-    c[2] = 1;
+    set_difficulty(2);
+    set_stories_shown(false);
     std::vector<RideFrame> frames;
     term.on_sleep = [&](Millis slept) {
         if (slept != 1000ms) return;
@@ -123,7 +123,7 @@ TEST_F(Level6, RideSinksTheCarARowASecondWithoutMonsterOrSpikes) {
 }
 
 TEST_F(Level6, FirstFrameShowsTheMazeWithoutAHintLine) {
-    c[2] = 1;
+    set_stories_shown(false);
     EXPECT_FALSE(play(case6, ""));
     EXPECT_EQ(player(), (Pos{1, 1}));
     EXPECT_EQ(cell({0, 6}).glyph, "门");
@@ -137,8 +137,8 @@ TEST_F(Level6, FirstFrameShowsTheMazeWithoutAHintLine) {
 }
 
 TEST_F(Level6, SprungSpikeHidesThePlayerAndSaysSo) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case6, "DDDDD"));
     EXPECT_EQ(player(), std::nullopt);
     EXPECT_EQ(cell({1, 6}).glyph, "刺");
@@ -147,8 +147,8 @@ TEST_F(Level6, SprungSpikeHidesThePlayerAndSaysSo) {
 }
 
 TEST_F(Level6, SprungSpikeSendsThePlayerBackAndStays) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case6,
                       "DDDDD"
                       "."));
@@ -172,8 +172,8 @@ class Level6FloorTrap : public ::testing::TestWithParam<FloorTrap>, protected Le
 
 TEST_P(Level6FloorTrap, ThrowsThePlayerBackAndWallsItselfOff) {
     const FloorTrap& row = GetParam();
-    c[1] = row.difficulty;
-    c[2] = 1;
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case6, row.route));
     EXPECT_EQ(player(), row.thrown_to);
     EXPECT_EQ(cell({6, 5}).glyph, " ");
@@ -202,13 +202,11 @@ INSTANTIATE_TEST_SUITE_P(Steps, Level6FloorTrap,
                                                      "WWWAASASSA"
                                                      "S",
                                                      {6, 7}}),
-                         [](const ::testing::TestParamInfo<FloorTrap>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test::RowName{});
 
 TEST_F(Level6, EasyTurnTrapClosesTheWayDownAndOpensRowEight) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case6, "SSSDDDDDDDDWDDSSSDD"));
     EXPECT_EQ(player(), (Pos{6, 13}));
     EXPECT_EQ(cell({7, 13}).glyph, "墙");
@@ -218,7 +216,7 @@ TEST_F(Level6, EasyTurnTrapClosesTheWayDownAndOpensRowEight) {
 }
 
 TEST_F(Level6, NormalModeHasNoTurnTrap) {
-    c[2] = 1;
+    set_stories_shown(false);
     // Through the top door to (6, 11), then right to (6, 13).
     EXPECT_FALSE(play(case6, into_the_top_wall + "D"
                                                  "DD"));
@@ -242,8 +240,8 @@ class Level6TopWall : public ::testing::TestWithParam<TopWall>, protected Level6
 
 TEST_P(Level6TopWall, OpensOnlyInNormalAndHardMode) {
     const TopWall& row = GetParam();
-    c[1] = row.difficulty;
-    c[2] = 1;
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case6, row.route));
     EXPECT_EQ(player(), row.player);
 }
@@ -256,10 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TopWall{"HardWEntersTheWall", 3, into_the_top_wall, {0, 5}},
                       TopWall{"HardTopDoorThrowsAcross", 3, into_the_top_wall + "D", {6, 11}},
                       TopWall{"NormalWElsewhereStopsAtTheWall", 2, "DDW", {1, 3}}),
-    [](const ::testing::TestParamInfo<TopWall>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 TEST_F(Level6, MonsterStepsDiagonallyAndLeavesSpikes) {
-    c[2] = 1;
+    set_stories_shown(false);
     EXPECT_FALSE(play(case6, ".."));
     EXPECT_EQ(cell({2, 5}).glyph, "怪");  // (6, 9), (4, 7), (2, 5)
     EXPECT_EQ(cell({4, 7}).glyph, "刺");
@@ -268,8 +266,8 @@ TEST_F(Level6, MonsterStepsDiagonallyAndLeavesSpikes) {
 }
 
 TEST_F(Level6, EasyModeHasNoMonsterAndNoTrail) {
-    c[1] = 1;
-    c[2] = 1;
+    set_difficulty(1);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case6, "...."));
     EXPECT_FALSE(term.shows("怪"));
     EXPECT_FALSE(term.shows("刺"));
@@ -281,8 +279,8 @@ TEST_F(Level6, EasyModeHasNoMonsterAndNoTrail) {
 class Level6Trail : public ::testing::TestWithParam<int>, protected Level6Play {};
 
 TEST_P(Level6Trail, MakesAWayDeadlyOnlyWhereTheMonsterWalks) {
-    c[1] = GetParam();
-    c[2] = 1;
+    set_difficulty(GetParam());
+    set_stories_shown(false);
     const bool monster = GetParam() > 1;
     EXPECT_FALSE(play(case6, "SSSDSSA"));
     EXPECT_EQ(term.shows(spiked_text), monster);
@@ -293,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, Level6Trail, ::testing::Values(1, 2, 3),
                          test::PrintedName{"difficulty"});
 
 TEST_F(Level6, MonsterPastTheRightEdgeIsNotDrawnAndDropsNoSpike) {
-    c[2] = 1;
+    set_stories_shown(false);
     EXPECT_FALSE(play(case6, to_the_right_edge + "."));
     EXPECT_EQ(player(), (Pos{8, 13}));
     EXPECT_FALSE(term.shows("怪"));
@@ -303,7 +301,7 @@ TEST_F(Level6, MonsterPastTheRightEdgeIsNotDrawnAndDropsNoSpike) {
 }
 
 TEST_F(Level6, MonsterComesBackFromPastTheRightEdge) {
-    c[2] = 1;
+    set_stories_shown(false);
     EXPECT_FALSE(play(case6, to_the_right_edge + "."
                                                  "A"));
     EXPECT_EQ(cell({10, 13}).glyph, "怪");

@@ -90,7 +90,7 @@ class Level7Play : protected test::Playground {
     Level7Play() {
         cs[1] = 6;
         coin = 60;
-        shop[0] = 1;
+        set_has_gun(true);
     }
     // The screen as it stands at each sleep of this length.
     std::vector<std::string>& frames_at(Millis length) {
@@ -110,7 +110,7 @@ class Level7Way : public ::testing::TestWithParam<Way>, protected Level7Play {};
 
 TEST_P(Level7Way, EndsWithItsTextAndOnlyTheOverflowWinPays) {
     const Way& way = GetParam();
-    c[1] = way.difficulty;
+    set_difficulty(way.difficulty);
     ASSERT_TRUE(play(case7, "." + way.route + "."));
     EXPECT_EQ(term.presses_left(), 0U);
     EXPECT_TRUE(typed(std::string(intro) + "  " + std::string(intro_prompt)));
@@ -136,10 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Way{"EasyStepOntoTheSpikes", 1, into_the_spikes, spiked_ending, false},
                       Way{"NormalStepOntoTheSpikes", 2, into_the_spikes, spiked_ending, false},
                       Way{"HardStepOntoTheSpikes", 3, into_the_spikes_hard, spiked_ending, false}),
-    test::way_name);
+    test::RowName{});
 
 TEST_F(Level7, WithoutTheGunRefusesForTwoSecondsAndReturns) {
-    shop[0] = 0;
+    set_has_gun(false);
     ASSERT_TRUE(play(case7, ""));
     EXPECT_EQ(term.clears(), 1);
     EXPECT_EQ(term.sleeps(), (std::vector<Millis>{2000ms}));
@@ -153,7 +153,7 @@ TEST_F(Level7, WithoutTheGunRefusesForTwoSecondsAndReturns) {
 }
 
 TEST_F(Level7, FirstFrameShowsTheHeaderAndAFiveByFiveWindow) {
-    c[2] = 1;
+    set_stories_shown(false);
     grid_starts_at(3);
     EXPECT_FALSE(play(case7, ""));
     const std::vector<std::string> lines = term.lines();
@@ -175,7 +175,7 @@ TEST_F(Level7, FirstFrameShowsTheHeaderAndAFiveByFiveWindow) {
 }
 
 TEST_F(Level7, TorchWidensTheWindowToSevenBySeven) {
-    c[2] = 1;
+    set_stories_shown(false);
     grid_starts_at(3);
     EXPECT_FALSE(play(case7, "SSSS"));
     EXPECT_EQ(player(), (Pos{5, 1}));
@@ -186,7 +186,7 @@ TEST_F(Level7, TorchWidensTheWindowToSevenBySeven) {
 }
 
 TEST_F(Level7, ChordHeldWhileTheFrameIsDrawnMisfiresBackToTheStart) {
-    c[2] = 1;
+    set_stories_shown(false);
     grid_starts_at(3);
     std::vector<std::string>& frames = frames_at(2000ms);
     // Ctrl+S also steps down to (2, 1); the chord is still held when the
@@ -200,7 +200,7 @@ TEST_F(Level7, ChordHeldWhileTheFrameIsDrawnMisfiresBackToTheStart) {
 }
 
 TEST_F(Level7, YellowBulletDrivesTheAmmoNegativeAndChangesRuleTwo) {
-    c[2] = 1;
+    set_stories_shown(false);
     EXPECT_FALSE(play(case7, to_the_yellow_bullet));
     const std::vector<std::string> lines = term.lines();
     EXPECT_EQ(lines.at(0), "剩余弹药:-2147483646");
@@ -210,7 +210,7 @@ TEST_F(Level7, YellowBulletDrivesTheAmmoNegativeAndChangesRuleTwo) {
 }
 
 TEST_F(Level7, OverflowShotShowsEndlessAmmoAndTheBeam) {
-    c[2] = 1;
+    set_stories_shown(false);
     grid_starts_at(4);
     std::vector<std::string> frames;
     std::optional<Pos> shooter;
@@ -235,7 +235,7 @@ TEST_F(Level7, OverflowShotShowsEndlessAmmoAndTheBeam) {
 }
 
 TEST_F(Level7, WrongShotWallsThePlayerInAndTurnsRuleThreeRed) {
-    c[2] = 1;
+    set_stories_shown(false);
     grid_starts_at(4);
     std::vector<Cell> walls;
     std::optional<Pos> walled_in;
@@ -273,7 +273,7 @@ class Level7Shot : public ::testing::TestWithParam<Shot>, protected Level7Play {
 
 TEST_P(Level7Shot, FiresWhenTheBossIsOneOrTwoCellsAwayAfterTheMove) {
     const Shot& row = GetParam();
-    c[2] = 1;
+    set_stories_shown(false);
     grid_starts_at(4);
     std::optional<Pos> at_the_frame;
     term.on_sleep = [&](Millis slept) {
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Shot{"DirectlyAboveStepsOntoTheBoss", "SS[^S]", false, {20, 24}},
                       Shot{"TwoRightOfTheBoss", "DDSSS[^A]", true, {20, 25}},
                       Shot{"DirectlyRightStepsOntoTheBoss", "DDSSSA[^A]", false, {20, 24}}),
-    [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 struct Band {
     const char* name;
@@ -314,8 +314,8 @@ class Level7Band : public ::testing::TestWithParam<Band>, protected Level7Play {
 
 TEST_P(Level7Band, IsACrossOfRowsAndColumnsThroughTheBoss) {
     const Band& row = GetParam();
-    c[1] = 2;
-    c[2] = 1;
+    set_difficulty(2);
+    set_stories_shown(false);
     EXPECT_FALSE(play(case7, row.route));
     EXPECT_EQ(term.shows(rule_three), row.wakes);
     EXPECT_EQ(term.shows("??"), !row.wakes);
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Band{"Row18Column3", above_the_band + "SS", true},
                       Band{"Row14Column20", to_the_yellow_bullet + "SDSD", false},
                       Band{"Row14Column21", to_the_yellow_bullet + yellow_to_the_band, true}),
-    [](const ::testing::TestParamInfo<Band>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 // The boss wakes as the player steps into column 21; each turn after it the
 // front takes one column more, drawn on the next frame.
@@ -341,7 +341,7 @@ class Level7SpikeFront : public ::testing::TestWithParam<int>, protected Level7P
 
 TEST_P(Level7SpikeFront, ReachesOneColumnMorePerTurn) {
     const int turns = GetParam();
-    c[2] = 1;
+    set_stories_shown(false);
     grid_starts_at(4);
     EXPECT_FALSE(play(case7, to_the_yellow_bullet + yellow_to_the_band +
                                  std::string(static_cast<std::size_t>(turns), '.')));
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, Level7SpikeFront, ::testing::Values(0, 1, 2, 5),
                          test::PrintedName{"turns"});
 
 TEST_F(Level7, StandingStillBehindTheFrontDoesNotKill) {
-    c[2] = 1;
+    set_stories_shown(false);
     grid_starts_at(4);
     EXPECT_FALSE(play(case7, above_the_band + "S"
                                               "......"));
@@ -371,8 +371,8 @@ TEST_F(Level7, StandingStillBehindTheFrontDoesNotKill) {
 class Level7EarlyCatch : public ::testing::TestWithParam<int>, protected Level7Play {};
 
 TEST_P(Level7EarlyCatch, PutsThePlayerBackBeforeTheBossWakes) {
-    c[1] = GetParam();
-    c[2] = 1;
+    set_difficulty(GetParam());
+    set_stories_shown(false);
     grid_starts_at(3);
     std::vector<std::string>& frames = frames_at(2000ms);
     EXPECT_FALSE(play(case7, "........."));
@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, Level7EarlyCatch, ::testing::Values(1, 3),
                          test::PrintedName{"difficulty"});
 
 TEST_F(Level7, CatchMessageIsDarkRed) {
-    c[2] = 1;
+    set_stories_shown(false);
     std::optional<Attr> colour;
     term.on_sleep = [&](Millis slept) {
         if (slept == 2000ms) colour = term.attribute_of(caught_text);
@@ -395,8 +395,8 @@ TEST_F(Level7, CatchMessageIsDarkRed) {
 }
 
 TEST_F(Level7, HardCatchAsTheBossWakesStillPutsBothBack) {
-    c[1] = 3;
-    c[2] = 1;
+    set_difficulty(3);
+    set_stories_shown(false);
     grid_starts_at(4);
     EXPECT_FALSE(play(case7, above_the_band + "S"));
     EXPECT_EQ(player(), (Pos{3, 1}));
@@ -418,8 +418,8 @@ void PrintTo(const LateCatch& row, std::ostream* os) {
 class Level7LateCatch : public ::testing::TestWithParam<LateCatch>, protected Level7Play {};
 
 TEST_P(Level7LateCatch, OnlyHoldsThePlayerUpInHardMode) {
-    c[1] = GetParam().difficulty;
-    c[2] = 1;
+    set_difficulty(GetParam().difficulty);
+    set_stories_shown(false);
     grid_starts_at(4);
     int catches = 0;
     term.on_sleep = [&](Millis slept) {

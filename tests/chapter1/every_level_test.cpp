@@ -6,6 +6,7 @@
 
 #include "chapter1/chapter1.h"
 #include "shell/state.h"
+#include "support/case_names.h"
 #include "support/chapter1_fixture.h"
 
 namespace kf {
@@ -28,18 +29,14 @@ void PrintTo(const LevelRow& row, std::ostream* os) {
     *os << row.name;
 }
 
-std::string row_name(const ::testing::TestParamInfo<LevelRow>& info) {
-    return info.param.name;
-}
-
 class EveryLevel : public ::testing::TestWithParam<LevelRow>, protected test::Playground {};
 
 TEST_P(EveryLevel, ReplayShowsNoIntroPaysNothingAndWritesNothing) {
     const LevelRow& row = GetParam();
     cs[1] = row.number;
     coin = 10 * row.number;
-    c[1] = row.difficulty;
-    shop[0] = row.gun ? 1 : 0;
+    set_difficulty(row.difficulty);
+    set_has_gun(row.gun);
     if (!row.typed.empty()) term.type(row.typed);
     ASSERT_TRUE(play(row.level, row.win_route));
     EXPECT_EQ(term.presses_left(), 0U);
@@ -55,9 +52,9 @@ TEST_P(EveryLevel, CtrlZLeavesAtOnceWithoutAWord) {
     const LevelRow& row = GetParam();
     cs[1] = row.number - 1;
     coin = 10 * (row.number - 1);
-    c[1] = row.difficulty;
-    c[2] = 1;
-    shop[0] = row.gun ? 1 : 0;
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
+    set_has_gun(row.gun);
     ASSERT_TRUE(play(row.level, "D[^Z]"));
     EXPECT_EQ(term.presses_left(), 0U);
     EXPECT_EQ(term.clears(), row.entry_clears + 2);  // and two frames
@@ -106,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Chapter1, EveryLevel,
                                                "[^S]"
                                                ".",
                                                "", "正当你为子弹变成负数而懊恼的时候", 1, true}),
-                         row_name);
+                         test::RowName{});
 
 }  // namespace
 }  // namespace kf

@@ -60,7 +60,7 @@ class LevelList : public ::testing::TestWithParam<ListCase>, protected test::Pla
 TEST_P(LevelList, ShowsEachLevelInTheColourAndFormOfItsState) {
     const ListCase& row = GetParam();
     cs[1] = row.passed;
-    c[3] = row.names_shown;
+    set_all_levels_named(row.names_shown != 0);
     EXPECT_FALSE(play(ch_case1, "."));
     const std::vector<std::string> lines = term.lines();
     ASSERT_GE(lines.size(), 13U);
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"BReturns", 0, "B", "", true},
                       KeyCase{"LockedKeyAndBReturn", 0, "[5B]", "", true},
                       KeyCase{"OpenLevelKeyIsTestedBeforeB", 0, "[4B]", names[0].name, false}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 struct TitleCase {
     int passed;
@@ -170,8 +170,8 @@ class LevelTitle : public ::testing::TestWithParam<TitleCase>, protected test::P
 TEST_P(LevelTitle, ShowsNameDifficultyAndReadOutThenWaitsThreeSeconds) {
     const TitleCase& row = GetParam();
     cs[1] = row.passed;
-    c[1] = row.difficulty;
-    c[2] = 1;  // no intro: the level's first turn follows the title at once
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);  // no intro: the level's first turn follows the title at once
     EXPECT_FALSE(play(ch_case1, row.key));
     // The title line's last glyph, then the title screen.
     EXPECT_TRUE(ran_in_order(term.runs(), {{0x5, "记\n"},
@@ -208,8 +208,8 @@ class LevelSelectAfter : public ::testing::TestWithParam<AfterLevel>, protected 
 TEST_P(LevelSelectAfter, ALevelThatEndsGoesBackToTheMainMenu) {
     const AfterLevel& row = GetParam();
     cs[1] = row.passed;
-    c[1] = row.difficulty;
-    c[2] = 1;
+    set_difficulty(row.difficulty);
+    set_stories_shown(false);
     ASSERT_TRUE(play(ch_case1, row.keys));
     EXPECT_EQ(term.presses_left(), 0U);
 }
@@ -218,9 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, LevelSelectAfter,
                          ::testing::Values(AfterLevel{"LeftWithCtrlZ", 0, 2, "4[^Z]"},
                                            AfterLevel{"Lost", 1, 2, "5A."},
                                            AfterLevel{"Won", 1, 1, "5W.T.D."}),
-                         [](const ::testing::TestParamInfo<AfterLevel>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test::RowName{});
 
 }  // namespace
 }  // namespace kf

@@ -93,7 +93,7 @@ class Level8 : public testing::Test {
 
     // Flies a route in a debug start mode; one more press for the end screen.
     void fly(std::string_view route, int mode = 0) {
-        test_2_8 = mode;
+        set_debug_start(mode);
         term.press(route_press(route)).press("X");
         case8(term);
     }
@@ -169,7 +169,7 @@ class Flights : public Level8, public testing::WithParamInterface<FlightCase> {}
 
 TEST_P(Flights, EndWhereTheRouteMeetsItsWallGateOrDoor) {
     const FlightCase& row = GetParam();
-    c[1] = row.difficulty;
+    set_difficulty(row.difficulty);
     fly(row.route, row.mode);
     EXPECT_EQ(term.presses_left(), 0U) << "the end screen waits for a key";
     EXPECT_EQ(last_frame().mileage, row.end_mileage);
@@ -207,8 +207,8 @@ TEST_P(Flights, TappedFliesTheSameWithReleasesAndWithCharacters) {
     std::vector<std::vector<int>> rows;
     for (const bool releases : {true, false}) {
         test::FreshGame game;
-        c[1] = row.difficulty;
-        test_2_8 = row.mode;
+        set_difficulty(row.difficulty);
+        set_debug_start(row.mode);
         cs[1] = 7;
         game.term.keep_screens();
         if (!releases) game.term.without_releases();
@@ -398,14 +398,14 @@ TEST_F(Level8, TheColumnAfterTheQuizChangesAtMileage272) {
 }
 
 TEST_F(Level8, EasyModeShowsItsDoorAfterGateThree) {
-    c[1] = 1;
+    set_difficulty(1);
     fly("WW", 2);
     EXPECT_EQ(frames()[0].glyph(5, 237), " ") << "out of view at mileage 213";
     EXPECT_EQ(frame_at(220).glyph(5, 237), door);
 }
 
 TEST_F(Level8, HardModeAsksItsOwnSecondQuestion) {
-    c[1] = 3;
+    set_difficulty(3);
     fly("WW.W..W..W..W..W..W..W..W..W..W..W..W..W..W..W..W..W..W", 1);
     EXPECT_EQ(frame_at(190).message, "10%+58/29+0.3=?  上:2.3  下:2.4");
 }
@@ -439,7 +439,7 @@ TEST_F(Level8, FirstWinPaysFifteenAndSavesReplayPaysNothing) {
 
 TEST_F(Level8, EveryEntryBuildsThePipeAfreshAndTypesTheIntro) {
     cs[2] = 1;
-    c[2] = 1;  // stories off: this one is typed all the same
+    set_stories_shown(false);  // stories off: this one is typed all the same
     fly("WW........W..", 2);
     ASSERT_EQ(frame_at(221).glyph(1, 228), lower);
     const std::size_t first_run = frames().size();

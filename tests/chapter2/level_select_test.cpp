@@ -90,7 +90,7 @@ class Chapter2Title : public Chapter2Select, public testing::WithParamInterface<
 // its first frame leaves it, and the select returns with it.
 TEST_P(Chapter2Title, FourStartsLevel8AfterTheTitleAndThreeSeconds) {
     const TitleCase& row = GetParam();
-    c[1] = row.difficulty;
+    set_difficulty(row.difficulty);
     term.press("4B").press("^Z");
     ch_case2(term);
     EXPECT_EQ(term.presses_left(), 0U);

@@ -8,6 +8,7 @@ import shutil
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from test_exit_paths import interrupt, wait_until
 from tmux_terminal import TmuxTerminal
 

@@ -4,11 +4,13 @@ pointed at a website on this machine, port 8000, that this test plays (it
 skips when that port is taken)."""
 
 import http.server
+import os
 import socket
 import sys
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from kitty_pty import KittyPty
 
 SKIPPED = 77

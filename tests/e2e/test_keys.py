@@ -1,8 +1,10 @@
 """On key screens the control chords are keys of the game, not commands to
 the terminal: Ctrl+S does not stop the output, Ctrl+D does not end the input."""
 
+import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from test_exit_paths import in_menu, interrupt
 from tmux_terminal import TmuxTerminal
 

@@ -5,21 +5,24 @@ wait; keys held together act together, and keys pressed 20 ms apart too (in
 level 1, unless the chord window is set to 0). And in a terminal that does
 not speak it: no flags are pushed, plain bytes work."""
 
+import os
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+import texts
 from kitty_pty import CTRL, LEFT_CTRL, KittyPty, key, place_on_screen
 
-FRESH_CODE = b"A0000"
-MENU = "已是最新版本".encode()
-ACHIEVEMENTS = "成就列表(3)".encode()
-SETTINGS = "控制台(第1页)".encode()
+FRESH_CODE = texts.FRESH_CODE.encode()
+MENU = texts.MENU.encode()
+ACHIEVEMENTS = texts.ACHIEVEMENTS.encode()
+SETTINGS = texts.SETTINGS.encode()
 ALL_KEYS_AS_EVENTS = 1 | 2 | 8
-LEVEL_SELECT = "第一关:初探矩阵".encode()
-LEVEL_STARTS = "游戏将在3秒后开始".encode()
-STORY_PROMPT = "按任意键继续游戏".encode()
-DOOR_HINT = "尝试着使用W,A,S,D控制角色进入大门吧!".encode()
-PLAYER = "我"
+LEVEL_SELECT = texts.LEVEL_SELECT.encode()
+LEVEL_STARTS = texts.TITLE_WAIT.encode()
+STORY_PROMPT = texts.STORY_PROMPT.encode()
+DOOR_HINT = texts.DOOR_HINT.encode()
+PLAYER = texts.PLAYER
 
 
 def wait_until(term, condition, what, timeout=5.0):
@@ -33,7 +36,7 @@ def log_in(term):
     term.wait_for(FRESH_CODE)
     wait_until(term, lambda: term.flags == [], "flags still on while the code is typed")
     term.send(FRESH_CODE + b"\n")
-    term.wait_for(b"(0")
+    term.wait_for(texts.NETWORK_QUESTION)
     term.send(b"0\n")
     term.wait_for(MENU)
 

@@ -8,6 +8,7 @@ import os
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from test_login import SAVE_FILE, wait_for_file
 from tmux_terminal import TmuxTerminal
 

@@ -9,6 +9,7 @@ import signal
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from kitty_pty import KittyPty, key
 from pipe_pilot import Pilot, open_level8, press
 from tmux_terminal import TmuxTerminal

@@ -9,6 +9,7 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from kitty_pty import place_on_screen
 from test_login import SAVE_FILE, wait_for_file
 from tmux_terminal import TmuxTerminal

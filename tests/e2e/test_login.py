@@ -7,6 +7,7 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from tmux_terminal import TmuxTerminal
 
 FRESH_CODE = "A0000"

@@ -3,8 +3,10 @@ the terminal with the caption and the text, closed by a key, after which the
 settings console is shown as before. A keypad digit is such a key: the
 keypad is not the digit row, whose 1 picks the easy difficulty."""
 
+import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from test_exit_paths import in_menu, interrupt, wait_until
 from tmux_terminal import TmuxTerminal
 

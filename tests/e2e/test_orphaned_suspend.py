@@ -3,11 +3,13 @@ is a tmux window's command, run over ssh or by a launcher), so its process
 group is orphaned and the system discards the stop. The game must go on in
 its own modes: the next key acts at once, without a line end."""
 
+import os
 import signal
 import sys
 import termios
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from kitty_pty import KittyPty
 
 MENU = "已是最新版本".encode()

@@ -7,9 +7,11 @@ Then plays the same turns of level 1 with differences on and with whole
 frames (KINGFISHER_FULL_FRAMES=1), in two terminals side by side, and compares what
 the two screens show, colours included, after every turn."""
 
+import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from tmux_terminal import TmuxTerminal
 
 SGR = re.compile(r"\x1b\[([0-9;]*)m")

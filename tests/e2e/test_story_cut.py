@@ -3,9 +3,11 @@ that sends plain bytes: the printer sees the chord without waiting for it,
 and the chord is spent on the cut, so the level's prompt after the story
 still waits for a key and the level is not left."""
 
+import os
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from test_exit_paths import in_menu, interrupt
 from test_level1 import DOOR_HINT
 from tmux_terminal import TmuxTerminal

@@ -5,9 +5,11 @@ during the level's three-second title, where the story stops after its
 first step. Either way the story's prompt then waits for a key of its own:
 the tap that cut the story is spent."""
 
+import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from kitty_pty import CTRL, LEFT_CTRL, KittyPty, key
 from test_kitty import DOOR_HINT, LEVEL_SELECT, LEVEL_STARTS, STORY_PROMPT, log_in, tap, wait_until
 

@@ -1,8 +1,10 @@
 """Starts the game in a real terminal, sees the coloured title line, ends the
 input at the login prompt and finds the terminal as it was."""
 
+import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from tmux_terminal import TmuxTerminal
 
 # Each glyph of the title line in its ANSI colour: yellow, grey, red, dark

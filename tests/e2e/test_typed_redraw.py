@@ -3,9 +3,11 @@ drawn again as text when the window size changes: the game stays on its own
 screen and the window title stays as it was. The terminal's echo already
 shows the escapes as ^[; the redraw after the resize shows them the same way."""
 
+import os
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from tmux_terminal import TmuxTerminal
 
 HOSTILE = "\x1b[?1049l\x1b]2;pwned\x07\u009b2J"

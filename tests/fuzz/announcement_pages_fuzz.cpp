@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "console/text.h"
 #include "fuzz_check.h"
 #include "screens/announcements.h"
 #include "script_terminal.h"
+#include "text/text.h"
 
 namespace {
 

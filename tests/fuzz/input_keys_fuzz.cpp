@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/input_reader.h"
-#include "console/posix/keyboard_protocol.h"
+#include "backends/posix/input_reader.h"
+#include "backends/posix/keyboard_protocol.h"
 #include "fuzz_check.h"
 #include "keys/keyboard.h"
 
@@ -110,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(fenced(bytes, cut) == fenced_whole);
     }
     if (!bytes.empty()) {
-        play(whole, keys::Reports::characters, bytes);
-        play(whole, keys::Reports::releases, bytes);
+        play(whole, kf::keys::Reports::characters, bytes);
+        play(whole, kf::keys::Reports::releases, bytes);
     }
     return 0;
 }

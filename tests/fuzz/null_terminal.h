@@ -17,6 +17,7 @@ class NullTerminal : public Terminal {
     void forget_presses() override {}
     bool keys_exact() override { return true; }
     Clock::time_point now() override { return now_; }
+    bool was_away() override { return false; }
     void sleep_until(Clock::time_point deadline) override {
         if (deadline > now_) now_ = deadline;
     }

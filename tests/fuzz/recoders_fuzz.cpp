@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "console/ansi/encoding.h"
-#include "console/text.h"
+#include "backends/posix/encoding.h"
 #include "fuzz_check.h"
+#include "text/text.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/ansi/frame.h"
-#include "console/ansi/palette.h"
+#include "ansi/frame.h"
+#include "ansi/palette.h"
 #include "fuzz_check.h"
 #include "support/vt_screen.h"
 
-namespace kf::posix {
+namespace kf::ansi {
 namespace {
 
 using test::VtScreen;
@@ -27,7 +27,7 @@ class Side {
   public:
     Side(const WindowSize& window, bool differences, VtScreen::Widths widths)
         : window_(window),
-          frame_([this](std::string_view bytes) { written_.append(bytes); }, std::nullopt, true),
+          frame_([this](std::string_view bytes) { written_.append(bytes); }, nullptr, true),
           screen_(window.columns, window.rows, widths) {
         frame_.know_window([this] { return std::optional(window_); }, differences);
     }
@@ -139,11 +139,11 @@ void step(Twins& twins, std::uint8_t byte, std::uint8_t next, int& columns) {
 }
 
 }  // namespace
-}  // namespace kf::posix
+}  // namespace kf::ansi
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kf;
-    using namespace kf::posix;
+    using namespace kf::ansi;
     if (size < 3 || size > 4096) return 0;
     const WindowSize window = window_of(data[0], data[1]);
     const auto widths = data[2] % 2 ? VtScreen::Widths::ambiguous_wide : VtScreen::Widths::unicode;

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/posix/line_input.h"
-#include "console/whole_file.h"
+#include "backends/posix/line_input.h"
 #include "fuzz_check.h"
+#include "os/posix/whole_file.h"
 
 namespace {
 

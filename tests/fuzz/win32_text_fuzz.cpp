@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console/win32/command_line.h"
-#include "console/win32/line_reader.h"
+#include "backends/win32/line_reader.h"
 #include "fuzz_check.h"
+#include "os/win32/command_line.h"
 
 namespace {
 

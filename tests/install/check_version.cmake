@@ -5,7 +5,7 @@
 #   cmake -DSOURCE=<source dir> -DVERSION=<x.y.z> -P check_version.cmake
 string(REGEX MATCH "^[0-9]+\\.[0-9]+" shown ${VERSION})
 set(screens
-    "src/shell/login.cpp|\"版本:v${shown} - "
+    "src/screens/login.cpp|\"版本:v${shown} - "
     "src/screens/command_terminal.cpp|\"当前游戏版本:v${VERSION}\\n"
     "src/screens/command_terminal.cpp|\"编译:v${VERSION}."
     "src/chapter2/case8.cpp|\"恭喜通关v${VERSION}的全部内容!")

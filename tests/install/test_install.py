@@ -23,6 +23,7 @@ import tempfile
 import termios
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from test_exit_paths import interrupt  # noqa: E402
 from tmux_terminal import TmuxTerminal  # noqa: E402
 

@@ -190,7 +190,7 @@ class IntroStory : public ::testing::TestWithParam<IntroCase>, protected test::P
 TEST_P(IntroStory, IsToldOnlyBeforeTheFirstWinWithStoriesOn) {
     const IntroCase& row = GetParam();
     cs[1] = row.passed;
-    c[2] = row.stories_hidden;
+    set_stories_shown(row.stories_hidden == 0);
     term.press("");
     intro_story(term, 2, "intro", IntroPrompt::after_empty_line);
     EXPECT_EQ(term.clears(), 1);
@@ -200,7 +200,7 @@ TEST_P(IntroStory, IsToldOnlyBeforeTheFirstWinWithStoriesOn) {
 
 TEST_F(TurnPieces, CtrlZTappedDuringTheLevelTitleCutsTheIntroStory) {
     cs[1] = 1;
-    c[2] = 0;
+    set_stories_shown(true);
     term.press("", {{Millis(1000), test::Keys::of("^Z")}, {Millis(1005), test::Keys{}}});
     term.press("X");
     pause(term);

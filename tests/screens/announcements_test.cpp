@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/host.h"
+#include "os/host.h"
 #include "screens/screens.h"
 #include "support/fresh_game.h"
 

@@ -159,7 +159,7 @@ TEST_F(Settings, EveryEntryStartsOnTheFirstPage) {
 }
 
 TEST_F(Settings, TRunsTheWholeLoginAgainAndLeaves) {
-    c[1] = 3;
+    set_difficulty(3);
     term.press("T").type("Zg73a 0");
     ctrl(term);
     EXPECT_EQ(coin, 250);

@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/ops.h"
-#include "screens/screens.h"
 #include "level/reward.h"
+#include "screens/screens.h"
 #include "shell/state.h"
+#include "support/case_names.h"
 #include "support/fresh_game.h"
+#include "ui/ops.h"
 
 namespace kf {
 namespace {
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Purchase{"ShieldIsNeverSold", 500, 0, "2", coins_short, 500, 0},
                       Purchase{"ShieldIsNeverSoldToAGunOwner", 500, 1, "2", coins_short, 500, 1},
                       Purchase{"OneAndTwoTogetherActAsOne", 60, 0, "12", bought, 0, 1}),
-    [](const ::testing::TestParamInfo<Purchase>& info) { return std::string(info.param.name); });
+    test::RowName{});
 
 TEST_F(Shop, APurchaseIsOnlyInMemoryUntilTheNextSaveCode) {
     coin = 70;

@@ -58,8 +58,9 @@ TEST(PlayFolder, AnInstalledGameWithoutHomeTakesTheAccountsOrNone) {
 // is started; a folder given on the command line always wins.
 TEST(PlayFolder, TheBuildTreesProgramPlaysWhereItStands) {
     EXPECT_FALSE(runs_installed());
-    EXPECT_EQ(play_folder({}), std::optional(std::filesystem::path()));
-    EXPECT_EQ(play_folder("games/here"), std::optional(std::filesystem::path("games/here")));
+    EXPECT_EQ(play_folder({}, Settings{}), std::optional(std::filesystem::path()));
+    EXPECT_EQ(play_folder("games/here", Settings{}),
+              std::optional(std::filesystem::path("games/here")));
 }
 
 }  // namespace

@@ -134,6 +134,36 @@ TEST_F(SaveCodeLoad, BadLevelPositionEndsTheGameWithStatusOne) {
     }
 }
 
+// Decoding alone touches no global and shows nothing: it hands its
+// warnings and its fatal error to the caller.
+TEST(SaveCodeDecode, WarningsAndTheFatalErrorComeBackToTheCaller) {
+    reset_state();
+    const struct {
+        const char* code;
+        std::size_t warnings;
+        bool fatal;
+    } cases[] = {
+        {"Zg73a", 0, false}, {"A0#00", 1, false}, {"A0##0", 2, false},
+        {"A1000", 0, true},  {"A000h", 0, true},  {"A1##0", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const DecodedCode decoded = decode_save_code(c.code);
+        EXPECT_EQ(decoded.warnings.size(), c.warnings);
+        for (const std::string_view warning : decoded.warnings) EXPECT_EQ(warning, data_warning);
+        EXPECT_EQ(decoded.fatal(),
+                  c.fatal ? std::optional<std::string_view>(code_error) : std::nullopt);
+    }
+    EXPECT_EQ(coin, 0);
+    EXPECT_EQ(cs[1], 0);
+    const DecodedCode whole = decode_save_code("Zg73a");
+    EXPECT_EQ(whole.coins, 250);
+    EXPECT_EQ(whole.chapter1, std::optional<int>(7));
+    EXPECT_EQ(whole.chapter2, std::optional<int>(1));
+    EXPECT_EQ(whole.achievements, (std::array<int, 3>{1, 1, 1}));
+    EXPECT_EQ(whole.purchases, (std::array<int, 2>{1, 1}));
+}
+
 TEST_F(SaveCodeLoad, FlagWarningComesBeforeTheFatalMessage) {
     EXPECT_THROW(load_save_code("A1#00", term), GameEnd);
     const std::string shown = term.output();

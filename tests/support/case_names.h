@@ -48,4 +48,14 @@ struct PrintedName {
     }
 };
 
+// A row of a table named by its own `name` (a const char* or a string), for
+// the tables whose rows say what they are:
+//   INSTANTIATE_TEST_SUITE_P(Rules, Level2Stop, ::testing::ValuesIn(stops), test::RowName{});
+struct RowName {
+    template <class Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+        return std::string(info.param.name);
+    }
+};
+
 }  // namespace kf::test

@@ -16,10 +16,6 @@ void PrintTo(const Way& way, std::ostream* os) {
     *os << way.name;
 }
 
-std::string way_name(const ::testing::TestParamInfo<Way>& info) {
-    return info.param.name;
-}
-
 void press_route(ScriptedTerminal& term, std::string_view route) {
     for (std::size_t at = 0; at < route.size(); ++at) {
         if (route[at] == '.') {

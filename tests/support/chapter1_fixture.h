@@ -28,7 +28,6 @@ struct Way {
     bool won;
 };
 void PrintTo(const Way& way, std::ostream* os);
-std::string way_name(const ::testing::TestParamInfo<Way>& info);
 
 // A play of chapter-1 screens: mixed into each test fixture, so that every
 // test, and every row of a table of cases, starts from the globals' start

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "console/text.h"
+#include "text/text.h"
+#include "ui/typed_input.h"
 
 namespace kf::test {
 
@@ -48,7 +49,9 @@ ScriptedTerminal::ScriptedTerminal() : start_(Clock::time_point{} + std::chrono:
     rows_.emplace_back(width);
 }
 
-ScriptedTerminal::~ScriptedTerminal() = default;
+ScriptedTerminal::~ScriptedTerminal() {
+    forget_typed_words(*this);
+}
 
 ScriptedTerminal& ScriptedTerminal::press(std::string_view spelled,
                                           std::vector<std::pair<Millis, Keys>> then) {

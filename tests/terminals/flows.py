@@ -1,23 +1,15 @@
 """Ways through the game that the real-terminal tests share."""
 
-import re
+import os
+import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from real_terminal import log_in, wait_until
 
-CHAPTER1_PASSED = "Ag000"
-LEVEL1_LINE = "第一关:初探矩阵(冒险中)"
-LEVEL8_LINE = "第八关:计算小能手(冒险中)"
-STORY1_START = "你重重摔落在地上"
-STORY1_END = "殊不知"
-STORY_PROMPT = "按任意键继续游戏"
-DOOR_HINT = "尝试着使用W,A,S,D控制角色进入大门吧!"
-INTRO8_START = "你来到了一个管道中"
-FIRST_MESSAGE8 = "按W上升 碰到墙壁就会G"
-CRASH = "你一头撞在了墙壁上"
-PLAYER = "我"
-MILEAGE = re.compile(r"累计里程:(\d+)")
-# The line under level 8's first frame on a terminal without key releases.
-CHARACTERS_HINT = "这个终端分不出按住和松开"
+from texts import (CHAPTER1_PASSED, CHARACTERS_HINT, CRASH, DOOR_HINT,  # noqa: E402,F401
+                   FIRST_MESSAGE8, INTRO8_START, LEVEL1_LINE, LEVEL8_LINE, PLAYER,
+                   STORY1_END, STORY1_START, STORY_PROMPT)
+from texts import MILEAGE_PATTERN as MILEAGE  # noqa: E402
 
 
 def player_at(term):

@@ -5,8 +5,10 @@ one turn; a Ctrl+Z tapped for 5 ms cuts a story; level 8 with W held from
 the first frame hits the ceiling on the third move; and a Ctrl+C tapped for
 1 ms ends the game without a key release reaching the shell."""
 
+import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from real_terminal import RealTerminal, XServer, need, python_with_pyte, wait_until
 
 python_with_pyte()

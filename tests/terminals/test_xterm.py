@@ -4,8 +4,10 @@ releases: every glyph stands out from its background; a Ctrl+Z tapped for
 ceiling on the third move, the held key read from the X server; and with
 that switched off, level 8's first frame says what the terminal cannot do."""
 
+import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 from real_terminal import RealTerminal, XServer, log_in, need, python_with_pyte
 
 python_with_pyte()

@@ -16,28 +16,28 @@ using test::ScriptedTerminal;
 class ConsoleOps : public ::testing::Test, protected test::FreshGame {};
 
 TEST_F(ConsoleOps, StoryOfNothingSetsColoursAndEndsTheLine) {
-    print("", term);
+    print(term, "");
     EXPECT_EQ(term.output(), "\n");
     EXPECT_EQ(term.attribute(), 0x7);
     EXPECT_TRUE(term.sleeps().empty());
 }
 
 TEST_F(ConsoleOps, StoryBlankStartsANewLineAndEveryByteTakesAStep) {
-    print("a b", term);
+    print(term, "a b");
     EXPECT_EQ(term.output(), "a\nb\n");
     EXPECT_EQ(term.total_slept(), Millis(90));
     EXPECT_EQ(term.runs().front().attribute, 0xD);
 }
 
 TEST_F(ConsoleOps, StoryDoubleByteGlyphTakesTwoStepsAndIsWrittenWhole) {
-    print("我a", term);
+    print(term, "我a");
     EXPECT_EQ(term.sleeps(), (std::vector<Millis>{Millis(30), Millis(30), Millis(30)}));
     EXPECT_EQ(term.lines(), (std::vector<std::string>{"我a"}));
     EXPECT_EQ(term.attribute_of("我"), 0xD);
 }
 
 TEST_F(ConsoleOps, StoryStarPausesTwoSecondsAndIsNeverShown) {
-    print("a*b", term);
+    print(term, "a*b");
     EXPECT_EQ(term.output(), "ab\n");
     EXPECT_EQ(term.total_slept(), Millis(2090));
 }
@@ -45,7 +45,7 @@ TEST_F(ConsoleOps, StoryStarPausesTwoSecondsAndIsNeverShown) {
 TEST_F(ConsoleOps, CtrlZHeldAtTheStartLetsOneByteThrough) {
     term.press("^Z");
     pause(term);
-    print("abc", term);
+    print(term, "abc");
     EXPECT_EQ(term.output(), "a\n");
     EXPECT_EQ(term.attribute(), 0x7);
     EXPECT_EQ(term.total_slept(), Millis(30));
@@ -54,7 +54,7 @@ TEST_F(ConsoleOps, CtrlZHeldAtTheStartLetsOneByteThrough) {
 TEST_F(ConsoleOps, CtrlZCutsBetweenTheHalvesOfAGlyph) {
     term.press("", {{Millis(40), Keys::of("^Z")}});
     pause(term);
-    print("我们", term);
+    print(term, "我们");
     EXPECT_EQ(term.output(), "我\n");
     EXPECT_EQ(term.total_slept(), Millis(60));
 }
@@ -63,7 +63,7 @@ TEST_F(ConsoleOps, CtrlZTappedBetweenTwoLooksCutsTheStory) {
     // Pressed at 35 ms, let go at 40 ms: between the looks at 30 and 60 ms.
     term.press("", {{Millis(35), Keys::of("^Z")}, {Millis(40), Keys{}}});
     pause(term);
-    print("我们", term);
+    print(term, "我们");
     EXPECT_EQ(term.output(), "我\n");
     EXPECT_EQ(term.total_slept(), Millis(60));
 }
@@ -71,7 +71,7 @@ TEST_F(ConsoleOps, CtrlZTappedBetweenTwoLooksCutsTheStory) {
 TEST_F(ConsoleOps, CtrlZDuringAStarPauseActsAfterThePauseAndItsStep) {
     term.press("", {{Millis(500), Keys::of("^Z")}});
     pause(term);
-    print("*ab", term);
+    print(term, "*ab");
     EXPECT_EQ(term.output(), "\n");
     EXPECT_EQ(term.total_slept(), Millis(2030));
 }
@@ -99,15 +99,15 @@ TEST_F(ConsoleOps, ChordsNeedCtrlAndTheirLetter) {
 TEST_F(ConsoleOps, AChordReleasedDuringASleepIsMissed) {
     term.press("^Z", {{Millis(10), Keys{}}});
     pause(term);
-    wait(term, 0.03);
+    wait(term, Millis(30));
     EXPECT_FALSE(kf::exit(term));
 }
 
 TEST_F(ConsoleOps, WaitSleepsWholeMilliseconds) {
-    wait(term, 1);
-    wait(term, 3);
-    wait(term, 0.03);
-    wait(term, 2);
+    wait(term, Seconds(1));
+    wait(term, Seconds(3));
+    wait(term, Millis(30));
+    wait(term, Seconds(2));
     EXPECT_EQ(term.sleeps(),
               (std::vector<Millis>{Millis(1000), Millis(3000), Millis(30), Millis(2000)}));
 }

@@ -1,6 +1,6 @@
 // The keyboard as the game sees it: each key-down and key-up of the page
 // becomes one packed key event (the layout the game unpacks in
-// src/console/web/page_keys.h): bits 0-7 the virtual-key code, bits 8-9 the
+// src/backends/web/page_keys.h): bits 0-7 the virtual-key code, bits 8-9 the
 // action (0 press, 1 repeat, 2 release), bit 10 Ctrl held with the key,
 // bit 11 a modifier key, bits 12-13 which Ctrl key (1 left, 2 right).
 'use strict';
