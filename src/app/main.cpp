@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "app/game.h"
-#include "console/catalogue.h"
-#include "console/host.h"
-#include "console/language_choice.h"
 #include "console/platform.h"
 #include "console/settings.h"
+#include "os/host.h"
 #include "shell/feed.h"
 #include "shell/options.h"
 #include "shell/play_folder.h"
+#include "text/catalogue.h"
+#include "text/language_choice.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter2/chapter2.h"
-#include "console/catalogue.h"
 #include "level/random.h"
 #include "screens/screens.h"
 #include "shell/feed.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
+#include "text/catalogue.h"
 #include "ui/ops.h"
 
 namespace kf {
@@ -36,7 +36,9 @@ void draw_chapters(Terminal& console) {
     } else {
         say(console, 0xA, tr("第二章节:管道追踪(已通关)"));
     }
-    say(console, 0x8, fill(tr("第三章节:暂未解锁({}/16)"), {std::to_string(levels_passed(1) + levels_passed(2))}));
+    say(console, 0x8,
+        fill(tr("第三章节:暂未解锁({}/16)"),
+             {std::to_string(levels_passed(1) + levels_passed(2))}));
 }
 
 void draw_hints(Terminal& console) {

@@ -8,7 +8,7 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter1/chapter1_level.h"
-#include "console/catalogue.h"
+#include "text/catalogue.h"
 #include "ui/ops.h"
 #include "ui/typed_input.h"
 

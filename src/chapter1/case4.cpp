@@ -8,8 +8,8 @@
 
 #include "chapter1/chapter1.h"
 #include "chapter1/chapter1_level.h"
-#include "console/catalogue.h"
 #include "shell/state.h"
+#include "text/catalogue.h"
 #include "ui/ops.h"
 
 namespace kf {

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "chapter2/chapter2.h"
-#include "console/catalogue.h"
 #include "level/kit.h"
 #include "shell/state.h"
+#include "text/catalogue.h"
 #include "ui/ops.h"
 
 namespace kf {

@@ -1,7 +1,7 @@
 #include "level/level_select.h"
 
-#include "console/catalogue.h"
 #include "shell/state.h"
+#include "text/catalogue.h"
 #include "ui/ops.h"
 
 namespace kf {

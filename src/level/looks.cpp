@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/catalogue.h"
+#include "text/catalogue.h"
 
 namespace kf {
 namespace {

@@ -1,8 +1,8 @@
 #include "level/reward.h"
 
-#include "console/catalogue.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
+#include "text/catalogue.h"
 #include "ui/ops.h"
 
 namespace kf {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/catalogue.h"
 #include "shell/state.h"
+#include "text/catalogue.h"
 #include "ui/ops.h"
 
 namespace kf {

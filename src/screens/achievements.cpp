@@ -1,7 +1,7 @@
-#include "console/catalogue.h"
 #include "screens/achievement_list.h"
 #include "screens/screens.h"
 #include "shell/state.h"
+#include "text/catalogue.h"
 #include "ui/ops.h"
 
 namespace kf {

@@ -7,9 +7,9 @@
 #include <system_error>
 #include <vector>
 
-#include "console/catalogue.h"
 #include "os/host.h"
 #include "screens/screens.h"
+#include "text/catalogue.h"
 #include "text/text.h"
 #include "ui/ops.h"
 

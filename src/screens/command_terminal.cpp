@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/catalogue.h"
 #include "screens/screens.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
+#include "text/catalogue.h"
 #include "ui/ops.h"
 #include "ui/typed_input.h"
 

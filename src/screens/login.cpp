@@ -1,9 +1,9 @@
 #include "screens/login.h"
 
-#include "console/catalogue.h"
 #include "shell/feed.h"
 #include "shell/savecode.h"
 #include "shell/state.h"
+#include "text/catalogue.h"
 #include "ui/ops.h"
 #include "ui/typed_input.h"
 

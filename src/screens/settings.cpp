@@ -1,9 +1,9 @@
 #include <string>
 
-#include "console/catalogue.h"
 #include "screens/login.h"
 #include "screens/screens.h"
 #include "shell/state.h"
+#include "text/catalogue.h"
 #include "ui/ops.h"
 
 namespace kf {

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/catalogue.h"
 #include "screens/screens.h"
 #include "shell/state.h"
+#include "text/catalogue.h"
 #include "ui/ops.h"
 
 namespace kf {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/catalogue.h"
+#include "text/catalogue.h"
 
 #ifndef KF_VERSION
 #define KF_VERSION "unknown"

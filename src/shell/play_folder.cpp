@@ -41,7 +41,7 @@ std::optional<std::filesystem::path> installed_play_folder(
 }
 
 std::optional<std::filesystem::path> play_folder(const std::filesystem::path& chosen,
-                                                const Settings& settings) {
+                                                 const Settings& settings) {
     if (!chosen.empty() || !runs_installed()) return chosen;
 #ifdef _WIN32
     return std::nullopt;  // never installed

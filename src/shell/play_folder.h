@@ -34,6 +34,6 @@ std::optional<std::filesystem::path> installed_play_folder(
 // the game is installed and no folder of the player's can be found: an
 // installed game never plays in whatever folder it was started in.
 std::optional<std::filesystem::path> play_folder(const std::filesystem::path& chosen,
-                                                const Settings& settings);
+                                                 const Settings& settings);
 
 }  // namespace kf

@@ -1,7 +1,7 @@
 #include "shell/state.h"
 
-#include "console/catalogue.h"
 #include "shell/savecode.h"
+#include "text/catalogue.h"
 #include "ui/ops.h"
 
 namespace kf {

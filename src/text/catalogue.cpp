@@ -1,4 +1,4 @@
-#include "console/catalogue.h"
+#include "text/catalogue.h"
 
 #include <algorithm>
 #include <span>

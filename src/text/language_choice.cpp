@@ -1,9 +1,9 @@
-#include "console/language_choice.h"
+#include "text/language_choice.h"
 
 #include <cctype>
 #include <cstdlib>
 
-#include "console/catalogue.h"
+#include "text/catalogue.h"
 
 namespace kf {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "console/catalogue.h"
+#include "text/catalogue.h"
 #include "text/text.h"
 
 namespace kf {

@@ -1,6 +1,6 @@
 #include "ui/story_printer.h"
 
-#include "console/catalogue.h"
+#include "text/catalogue.h"
 #include "text/text.h"
 #include "ui/chords.h"
 #include "ui/ops.h"

@@ -236,7 +236,7 @@ std::vector<Seen> parsed_reads(const std::vector<std::string>& reads, std::strin
 }
 
 TEST(LongSequences, AreDroppedWholeTheirRestIncludedHoweverTheReadsCutThem) {
-    const std::string digits(3 * longest_sequence, '1');
+    const std::string digits(3 * ansi::longest_sequence, '1');
     const std::string long_key = "\x1b[" + digits + "u";
     const std::string long_answer = "\x1b[?" + digits + ";28c";
     const std::vector<Seen> a_then_b = {{InputKind::key, 'A', press, false},
@@ -259,7 +259,7 @@ TEST(LongSequences, ThatNeverEndHoldNoMoreThanTheLongestWhileTheyComeAndGiveNoKe
     for (int read = 0; read < 2000; ++read) {
         held += std::string(512, read % 2 == 0 ? '7' : ';');
         parser.parse(held, true, events);
-        ASSERT_LE(held.size(), longest_sequence) << "read " << read;
+        ASSERT_LE(held.size(), ansi::longest_sequence) << "read " << read;
     }
     held += "~x";
     parser.parse(held, true, events);
@@ -298,7 +298,7 @@ TEST(UnreadBytes, GoToATypedLineWithoutTheirControlSequences) {
     } cases[] = {
         {"A0\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c000\r", "A0000\r"},
         {"\x1b[?0u1\x1b[A2\x1bOB3\x1b[97;1:3u", "123"},
-        {"go\x1b[" + std::string(2 * longest_sequence, '1') + "u on", "go on"},
+        {"go\x1b[" + std::string(2 * ansi::longest_sequence, '1') + "u on", "go on"},
         {"12\x1b[?62;2", "12\x1b[?62;2"},  // its rest may still come, and with it the whole
         {"\x7f\x03\x1bx", "\x7f\x03\x1bx"},
     };

@@ -11,13 +11,13 @@
 #include <string_view>
 
 #include "app/menu.h"
-#include "console/catalogue.h"
-#include "console/text.h"
-#include "shell/login.h"
+#include "screens/login.h"
 #include "shell/state.h"
 #include "support/chapter1_fixture.h"
 #include "support/flight_route.h"
 #include "support/fresh_game.h"
+#include "text/catalogue.h"
+#include "text/text.h"
 
 namespace kf {
 namespace {

@@ -4,10 +4,12 @@ comes as soon as the answer has; an answer in pieces is put back together;
 keys typed before the answer reach the login's typed line; an answer that
 comes after the wait is over never stays on the screen."""
 
+import os
 import sys
 import time
 
-from kitty_pty import KittyPty
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+from kitty_pty import KittyPty  # noqa: E402
 
 XTERM_ANSWER = b"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"
 HARNESS_ANSWER = b"\x1b[?62;22c"  # what the harness itself would answer

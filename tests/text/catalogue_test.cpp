@@ -1,6 +1,6 @@
 // The catalogue: Chinese hands every text back as it is; English finds each
 // text under its context, and a text it does not know comes back unchanged.
-#include "console/catalogue.h"
+#include "text/catalogue.h"
 
 #include <gtest/gtest.h>
 

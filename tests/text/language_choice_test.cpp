@@ -1,7 +1,7 @@
 // Which language the game speaks: --lang and KINGFISHER_LANG over the locale,
 // the locale as gettext reads it, the system's list last, Chinese where
 // nothing names a language with a catalogue.
-#include "console/language_choice.h"
+#include "text/language_choice.h"
 
 #include <gtest/gtest.h>
 

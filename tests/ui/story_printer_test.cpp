@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "console/catalogue.h"
 #include "support/fresh_game.h"
+#include "text/catalogue.h"
 
 namespace kf {
 namespace {
@@ -20,18 +20,18 @@ class TranslatedStory : public ::testing::Test, protected test::FreshGame {
 };
 
 TEST_F(TranslatedStory, EachCharacterIsOneStepAndBlanksAreBlanks) {
-    print("a b\nc·", term);
+    print(term, "a b\nc·");
     EXPECT_EQ(term.output(), "a b\nc·\n");
     EXPECT_EQ(term.sleeps(), std::vector<Millis>(6, Millis(20)));
 }
 
 TEST_F(TranslatedStory, AStarPausesTwoSecondsAndCtrlZCutsAfterAStep) {
-    print("a*b", term);
+    print(term, "a*b");
     EXPECT_EQ(term.output(), "ab\n");
     EXPECT_EQ(term.total_slept(), Millis(2000 + 3 * 20));  // the star is a step too
     term.press("^Z");
     term.wait_key();
-    print("abc", term);
+    print(term, "abc");
     EXPECT_EQ(term.output(), "ab\na\n");
 }
 

@@ -14,11 +14,14 @@
 namespace kf::posix {
 
 // What the ANSI core's parser finds, as the reader hands it on.
+using ansi::drop_sequences;
 using ansi::InputEvent;
 using ansi::InputKind;
+using ansi::InputParser;
 using ansi::Outcome;
 using ansi::parse_input;
 using ansi::Parsed;
+using ansi::rest_of_sequence;
 
 enum class ReadResult {
     bytes,        // some bytes came

@@ -7,8 +7,8 @@
 #include <span>
 #include <utility>
 
-#include "console/platform.h"
 #include "backends/win32/input_wait.h"
+#include "console/platform.h"
 #include "os/win32/spawn.h"
 #include "os/win32/wide.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <thread>
 
-#include "console/whole_file.h"
+#include "os/posix/whole_file.h"
 
 namespace kf::posix {
 
