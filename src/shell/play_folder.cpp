@@ -44,6 +44,7 @@ std::optional<std::filesystem::path> play_folder(const std::filesystem::path& ch
                                                  const Settings& settings) {
     if (!chosen.empty() || !runs_installed()) return chosen;
 #ifdef _WIN32
+    static_cast<void>(settings);
     return std::nullopt;  // never installed
 #else
     const char* home = settings.home ? settings.home->c_str() : nullptr;
