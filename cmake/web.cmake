@@ -49,7 +49,7 @@ file(GLOB_RECURSE KF_WEB_TEXT_SOURCES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/src/*.cpp" "${CMAKE_SOURCE_DIR}/src/*.h")
 set(KF_WEB_GLYPHS "${CMAKE_BINARY_DIR}/game-glyphs.txt")
 set(KF_WEB_FIRST_GLYPHS "${CMAKE_BINARY_DIR}/first-screen-glyphs.txt")
-set(KF_WEB_FIRST_SOURCES "${CMAKE_SOURCE_DIR}/src/shell/login.cpp" "${CMAKE_SOURCE_DIR}/src/ui/ops.cpp")
+set(KF_WEB_FIRST_SOURCES "${CMAKE_SOURCE_DIR}/src/screens/login.cpp" "${CMAKE_SOURCE_DIR}/src/ui/ops.cpp")
 add_custom_command(OUTPUT "${KF_WEB_GLYPHS}" "${KF_WEB_FIRST_GLYPHS}"
   COMMAND ${KF_NODE} "${CMAKE_SOURCE_DIR}/web/build/glyphs.mjs" "${KF_WEB_GLYPHS}"
     "${CMAKE_SOURCE_DIR}/src" "${KF_WEB_STRINGS_DIR}" "${KF_WEB_PAGE_DIR}/page.js"
