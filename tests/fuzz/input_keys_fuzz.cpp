@@ -44,7 +44,7 @@ std::vector<InputEvent> parsed_in_two(const std::string& bytes, std::size_t cut)
     std::vector<InputEvent> events;
     std::string pending = bytes.substr(0, cut);
     parser.parse(pending, true, events);
-    FUZZ_CHECK(pending.size() <= std::min(cut, longest_sequence));
+    FUZZ_CHECK(pending.size() <= std::min(cut, ansi::longest_sequence));
     pending += bytes.substr(cut);
     parser.parse(pending, false, events);
     FUZZ_CHECK(pending.empty());

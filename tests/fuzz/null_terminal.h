@@ -3,11 +3,16 @@
 #pragma once
 
 #include "console/terminal.h"
+#include "ui/typed_input.h"
 
 namespace kf::fuzz {
 
 class NullTerminal : public Terminal {
   public:
+    // The words left of a run's typed lines go with its terminal, so that
+    // the next run starts clean.
+    ~NullTerminal() override { forget_typed_words(*this); }
+
     void set_attribute(Attr) override {}
     void write(std::string_view) override {}
     void clear() override {}
