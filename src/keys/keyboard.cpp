@@ -17,9 +17,11 @@ Keyboard::Keyboard(Reports reports, Millis chord) : reports_(reports), turns_(ch
 
 void Keyboard::arrived(std::span<const Stamped> keys, const Sampled& sampled,
                        Clock::time_point at) {
+    bool turn_key_let_go = false;
     if (sampled.kind == Sampled::Kind::whole) {
         if (sampled.down) {
             sampled_ = true;
+            turn_key_let_go = settle_releases(*sampled.down);
         } else {
             lose_sample();
         }
@@ -31,7 +33,9 @@ void Keyboard::arrived(std::span<const Stamped> keys, const Sampled& sampled,
             feed_character(key.key, key.at);
         }
     }
-    if (sampled.kind == Sampled::Kind::whole && sampled.down) take_sample(*sampled.down, at);
+    if (sampled.kind == Sampled::Kind::whole && sampled.down) {
+        take_sample(*sampled.down, at, turn_key_let_go);
+    }
     if (sampled.kind == Sampled::Kind::extra && sampled.down) live_ = *sampled.down;
 }
 
@@ -117,15 +121,30 @@ bool Keyboard::repeats_a_forgotten_press(const KeyEvent& key) {
     return key.action == KeyAction::repeat && held_when_forgotten_[code];
 }
 
-// The sampled keys down are the held set; a key that went up since the last
-// look (or that was tapped between two) ends a chord window, as a release
-// does.
-void Keyboard::take_sample(const KeySet& down, Clock::time_point at) {
+// Keys held at the last look and up now went up since, before the
+// characters read with this sample as likely as after them: they leave the
+// held set first, so that a key pressed anew is a press. Only a key of the
+// turn under way ends its chord window by going up; true when one did.
+bool Keyboard::settle_releases(const KeySet& down) {
     KeySet letters = down;
     letters.reset(vk::control);
-    if (((held_ | since_sample_) & ~letters).any() || (other_ctrl_ && !down[vk::control])) {
-        turns_.key_up(at);
+    const KeySet went_up = held_ & ~letters;
+    bool ends_window = other_ctrl_ && !down[vk::control] && turns_.pressed(vk::control);
+    for (int code = 1; code < 256; ++code) {
+        if (went_up[static_cast<std::size_t>(code)] && turns_.pressed(code)) ends_window = true;
     }
+    held_ &= letters;
+    held_when_forgotten_ &= letters;
+    if (!down[vk::control]) left_ctrl_ = other_ctrl_ = false;
+    return ends_window;
+}
+
+// The sampled keys down are the held set; a character whose key is up again
+// by the sample was a tap, and ends a chord window, as a release does.
+void Keyboard::take_sample(const KeySet& down, Clock::time_point at, bool turn_key_let_go) {
+    KeySet letters = down;
+    letters.reset(vk::control);
+    if (turn_key_let_go || (since_sample_ & ~letters).any()) turns_.key_up(at);
     held_ = letters;
     left_ctrl_ = false;
     other_ctrl_ = down[vk::control];

@@ -111,7 +111,8 @@ class Keyboard {
     void follow_held(const KeyEvent& key);
     bool repeats_a_forgotten_press(const KeyEvent& key);
     void went_down(const KeyDown& key, bool press, Clock::time_point at);
-    void take_sample(const KeySet& down, Clock::time_point at);
+    bool settle_releases(const KeySet& down);
+    void take_sample(const KeySet& down, Clock::time_point at, bool turn_key_let_go);
     void lose_sample();
     bool held(int virtual_key) const;
     void spend(int virtual_key);

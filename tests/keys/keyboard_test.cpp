@@ -251,6 +251,23 @@ TEST(SampledState, CharactersJoinAChordWindowThatAReleaseEnds) {
     EXPECT_TRUE(keys.is_down('S')) << "held, as the server says";
 }
 
+// Keys of the last turn let go while nothing looked (between two turns)
+// neither end the next turn's window nor make its press a repeat.
+TEST(SampledState, KeysLetGoBetweenTwoTurnsLeaveTheNextWindowOpen) {
+    Keyboard keys(Reports::characters, Millis(50));
+    characters(keys, "d", 0, held({'D', 'A'}));
+    ASSERT_TRUE(keys.take_turn());
+    keys.arrived({}, held({'D', 'A'}), at(60));
+    keys.end_turn();
+    characters(keys, "d", 500, held({'D'}));
+    ASSERT_TRUE(keys.take_turn());
+    EXPECT_EQ(keys.chord_open_until(at(500)), at(550));
+    characters(keys, "s", 520, held({'D', 'S'}));
+    EXPECT_TRUE(keys.is_down('D') && keys.is_down('S'));
+    keys.end_turn();
+    EXPECT_FALSE(keys.take_turn()) << "S joined the turn";
+}
+
 TEST(SampledState, ATapBetweenTwoSamplesEndsTheWindowAndCountsOnce) {
     Keyboard keys(Reports::characters, Millis(50));
     keys.arrived({}, held({}), at(0));
