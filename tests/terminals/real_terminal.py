@@ -65,23 +65,49 @@ def wait_until(condition, what, timeout=5.0, step=0.01):
 
 
 class XServer:
-    """A virtual X server on a free display number."""
+    """A virtual X server: on a free display number, or on the first free one
+    of `displays`. `repeat`, (delay ms, rate Hz), sets the keyboard's
+    auto-repeat; the server then keeps its settings between clients
+    (-noreset), as a desktop's does."""
+
+    def __init__(self, displays=None, repeat=None):
+        self.displays = displays
+        self.repeat = repeat
 
     def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
-             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        while not number.endswith(b"\n"):
-            got = os.read(read_end, 16)
-            if not got:
-                raise AssertionError("the X server did not start")
-            number += got
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        for number in self.displays or [None]:
+            if self._start(number):
+                break
+        else:
+            raise AssertionError("no free display among %r" % (self.displays,))
+        if self.repeat:
+            subprocess.run(["xset", "r", "rate", str(self.repeat[0]), str(self.repeat[1])],
+                           check=True, env=dict(os.environ, DISPLAY=self.display))
         return self
+
+    def _start(self, number):
+        read_end, write_end = os.pipe()
+        command = ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
+                   "-nolisten", "tcp", "-noreset"]
+        if number is not None:
+            command.insert(1, ":%d" % number)
+        self.process = subprocess.Popen(command, pass_fds=(write_end,),
+                                        stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        got = b""
+        while not got.endswith(b"\n"):
+            part = os.read(read_end, 16)
+            if not part:
+                break
+            got += part
+        os.close(read_end)
+        if not got.endswith(b"\n"):
+            self.process.wait()
+            if number is None:
+                raise AssertionError("the X server did not start")
+            return False  # that display is taken
+        self.display = ":" + got.decode().strip()
+        return True
 
     def __exit__(self, *_):
         self.process.terminate()
