@@ -1,6 +1,7 @@
 """Ways through the game that the real-terminal tests share."""
 
 import re
+import time
 
 from real_terminal import log_in, wait_until
 
@@ -15,6 +16,7 @@ INTRO8_START = "你来到了一个管道中"
 FIRST_MESSAGE8 = "按W上升 碰到墙壁就会G"
 CRASH = "你一头撞在了墙壁上"
 PLAYER = "我"
+PROMPT_WAIT = 1.0  # seconds a prompt is watched for going on by itself
 MILEAGE = re.compile(r"累计里程:(\d+)")
 # The line under level 8's first frame on a terminal without key releases.
 CHARACTERS_HINT = "这个终端分不出按住和松开"
@@ -36,10 +38,13 @@ def frames_drawn(term):
     return term.output().count(b"\x1b[2J")
 
 
-def into_level1(term, cut_tap):
-    """From the menu: starts level 1, cuts its story with a Ctrl+Z held for
-    `cut_tap` seconds, and passes the prompt after it."""
-    term.tap("1")
+def into_level1(term, cut_tap, prompt_waits=False, from_list=False):
+    """From the menu (or from chapter 1's list): starts level 1, cuts its story with a Ctrl+Z held for
+    `cut_tap` seconds, and passes the prompt after it. With `prompt_waits`,
+    the prompt must come and wait for a key of its own: the Ctrl+Z that cut
+    the story does not pass it too."""
+    if not from_list:
+        term.tap("1")
     term.wait_for(LEVEL1_LINE)
     term.tap("4")
     term.wait_for(STORY1_START, 10.0)
@@ -47,8 +52,13 @@ def into_level1(term, cut_tap):
     # A press still down when the prompt comes may pass it too.
     if term.wait_for_any([STORY_PROMPT, DOOR_HINT]) == STORY_PROMPT:
         assert STORY1_END not in term.text(), "the story ran to its end:\n" + term.text()
+        if prompt_waits:
+            time.sleep(PROMPT_WAIT)
+            assert DOOR_HINT not in term.text(), "the prompt did not wait:\n" + term.text()
         term.tap("x")
         term.wait_for(DOOR_HINT)
+    else:
+        assert not prompt_waits, "the Ctrl+Z that cut the story passed its prompt too"
 
 
 def into_level8(term, cut_tap=0.05):
@@ -74,3 +84,67 @@ def fly_with_w_held(term):
         term.keys("keyup w")
     flown = term.output()[start:].decode("utf-8", "replace")
     return [int(m) for m in MILEAGE.findall(flown)]
+
+
+# Level 1's start, and the keys of the chord cases: each from (1, 7) in the
+# top row, as xdotool steps, with the turns it takes and where the player
+# then stands (the keys act in the order D, A, S, W).
+LEVEL1_START = (1, 1)
+CHORD_FROM = (1, 7)
+CHORDS = [
+    ("D+S at once", ["keydown d", "keydown s"], 1, (2, 8)),
+    ("D+S 20 ms apart", ["keydown d", "sleep 0.02", "keydown s"], 1, (2, 8)),
+    ("D+S 40 ms apart", ["keydown d", "sleep 0.04", "keydown s"], 1, (2, 8)),
+    ("D then A 20 ms apart", ["keydown d", "sleep 0.02", "keydown a"], 1, (1, 7)),
+    # the second turn sees D still held: right is the wall, down is free
+    ("D+S 80 ms apart", ["keydown d", "sleep 0.08", "keydown s"], 2, (2, 8)),
+]
+HOLD_AFTER = "sleep 0.1"  # the keys stay down past the chord window
+SETTLE = 0.4  # seconds in which any further turn would have shown
+
+
+class Level1Grid:
+    """The player's place in level 1's grid, read off the screen: the
+    start's place on the screen is taken when the level shows."""
+
+    def __init__(self, term):
+        self.term = term
+        self.origin = player_at(term)
+
+    def position(self):
+        row, column = player_at(self.term)
+        return (LEVEL1_START[0] + row - self.origin[0],
+                LEVEL1_START[1] + (column - self.origin[1]) // 2)
+
+    def step(self, name):
+        """A tap of one key, and its turn drawn."""
+        frames = frames_drawn(self.term)
+        self.term.tap(name)
+        wait_until(lambda: frames_drawn(self.term) > frames, "a tap of %s drew no turn" % name)
+
+    def walk_to(self, target):
+        wait_until(lambda: player_at(self.term), "no player on the screen")
+        while self.position() != target:
+            row, column = self.position()
+            if column != target[1]:
+                self.step("d" if column < target[1] else "a")
+            else:
+                self.step("s" if row < target[0] else "w")
+
+
+def chord_cases(term):
+    """The chord cases from level 1's start, in a terminal whose game writes
+    frames whole: the failures, as text (empty when every case holds)."""
+    grid = Level1Grid(term)
+    failures = []
+    for name, steps, turns, lands in CHORDS:
+        grid.walk_to(CHORD_FROM)
+        time.sleep(SETTLE)
+        frames = frames_drawn(term)
+        downs = [s.split()[1] for s in steps if s.startswith("keydown")]
+        term.keys(*steps, HOLD_AFTER, *["keyup " + key for key in reversed(downs)])
+        time.sleep(SETTLE)
+        taken, at = frames_drawn(term) - frames, grid.position()
+        if (taken, at) != (turns, lands):
+            failures.append("%s: %d turns to %r, not %d to %r" % (name, taken, at, turns, lands))
+    return failures

@@ -393,3 +393,87 @@ def leave_end_screen(term):
     """From a flight's end screen to the screen it goes back to."""
     term.wait_for_any(["按任意键返回首页", "更多内容敬请期待"], 30.0)
     term.tap("x")
+
+
+# --- what the proofs fly ---------------------------------------------------
+
+NOISE = 0.025
+
+# W pressed and let go as a player keeping to the pipe's beat would, in
+# seconds after the key that starts the flight: mostly taps, and five holds
+# over two looks (three), which exact keys lift twice and characters once. On both
+# kinds of terminal the flight stays in the pipe for 60 ticks, then falls.
+RECORDED = [
+    (0.175, 0.275), (0.425, 0.455), (0.625, 0.655), (0.725, 0.755), (0.875, 0.975),
+    (1.025, 1.055), (1.125, 1.155), (1.275, 1.305), (1.475, 1.505), (1.675, 1.705),
+    (1.825, 1.855), (1.925, 1.955), (2.075, 2.105), (2.175, 2.205), (2.325, 2.425),
+    (2.575, 2.605), (2.675, 2.705), (2.825, 2.855),
+]
+
+
+def recorded_edges():
+    return [edge for press, release in RECORDED for edge in ((press, True), (release, False))]
+
+
+def close_enough(flown, reference):
+    """The same ticks flown, each within one row of the reference's; None
+    when so, else the first mileage that differs."""
+    for mileage in sorted(set(flown) | set(reference)):
+        a, b = flown.get(mileage), reference.get(mileage)
+        if a is None or b is None:
+            if a != b:
+                return mileage
+        elif abs(a - b) > 1:
+            return mileage
+    return None
+
+
+class Session:
+    """Flights one after another in one terminal, each from chapter 2's list."""
+
+    def __init__(self, term):
+        self.term = term
+        self.logged_in = False
+
+    def fly(self, steer, noise, seed):
+        offset = open_level8(self.term, self.logged_in)
+        self.logged_in = True
+        flight = Flight(self.term, offset, noise, seed, steer)
+        outcome = flight.fly()
+        leave_end_screen(self.term)
+        return outcome, flight
+
+    def replay(self, noise, seed):
+        """The recorded presses: the rows flown, by mileage."""
+        return self.fly(Replay(recorded_edges()), noise, seed)[1].rows()
+
+    def pilot(self, rule, seed):
+        """The pilot's flight: its outcome, the last mileage flown and how
+        its last ticks went."""
+        pilot = Pilot(rule)
+        outcome, flight = self.fly(pilot, NOISE, seed)
+        return outcome, max(flight.rows()), last_ticks(flight, pilot.lifts)
+
+
+def last_ticks(flight, lifts, count=12):
+    """The last ticks flown: mileage, row, lift planned for its look, and
+    the W edges sent before that look (ms before it, + press, - release)."""
+    lines = []
+    for frame in flight.frames[-count:]:
+        look = flight.tick_time(frame.mileage)
+        edges = ["%s%.0f" % ("+" if down else "-", (look - at) * 1000)
+                 for at, down in flight.hand.sent if 0 <= look - at < TICK]
+        lines.append("%4d row %-4s %s %s" % (frame.mileage, frame.row,
+                                            "W" if lifts.get(frame.mileage) else ".",
+                                            " ".join(edges)))
+    return "\n".join(lines)
+
+
+# The terminals of the proofs: the kind, what the game's environment adds,
+# and the rule the pilot flies by.
+TERMINALS = {
+    "kitty": ("kitty", {}, EXACT),
+    "xterm": ("xterm", {"KINGFISHER_NO_X11_KEYS": "1"}, CHARACTERS),
+}
+GAME_ENV = {"KINGFISHER_FULL_FRAMES": "1"}
+REPEAT = (500, 30)  # the keyboard's auto-repeat: delay in ms, rate in Hz

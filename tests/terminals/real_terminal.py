@@ -26,6 +26,8 @@ import time
 SKIP = 77
 KEYBOARD_FLAGS = re.compile(rb"\x1b\[[<>=?][0-9;]*u")
 NEEDED = ("Xvfb", "xdotool", "script")
+# The display numbers these tests may take, the first free one.
+DISPLAYS = range(70, 80)
 
 
 def python_with_pyte():
