@@ -4,8 +4,10 @@ import re
 import time
 
 from real_terminal import log_in, wait_until
+from xtest import FakeKeyboard
 
 CHAPTER1_PASSED = "Ag000"
+MENU_LINE = "请选择想要游玩的章节"
 LEVEL1_LINE = "第一关:初探矩阵(冒险中)"
 LEVEL8_LINE = "第八关:计算小能手(冒险中)"
 STORY1_START = "你重重摔落在地上"
@@ -38,13 +40,12 @@ def frames_drawn(term):
     return term.output().count(b"\x1b[2J")
 
 
-def into_level1(term, cut_tap, prompt_waits=False, from_list=False):
-    """From the menu (or from chapter 1's list): starts level 1, cuts its story with a Ctrl+Z held for
+def into_level1(term, cut_tap, prompt_waits=False):
+    """From the menu: starts level 1, cuts its story with a Ctrl+Z held for
     `cut_tap` seconds, and passes the prompt after it. With `prompt_waits`,
     the prompt must come and wait for a key of its own: the Ctrl+Z that cut
     the story does not pass it too."""
-    if not from_list:
-        term.tap("1")
+    term.tap("1")
     term.wait_for(LEVEL1_LINE)
     term.tap("4")
     term.wait_for(STORY1_START, 10.0)
@@ -86,21 +87,24 @@ def fly_with_w_held(term):
     return [int(m) for m in MILEAGE.findall(flown)]
 
 
-# Level 1's start, and the keys of the chord cases: each from (1, 7) in the
-# top row, as xdotool steps, with the turns it takes and where the player
-# then stands (the keys act in the order D, A, S, W).
+# Level 1's start, and the chord cases: each from (1, 7) in the top row, two
+# keys pressed so many seconds apart and held past the chord window, the
+# turns they take and where the player then stands (the keys act in the
+# order D, A, S, W). The edges go through the X test extension at their
+# moment: xdotool adds its own delay between two keys.
 LEVEL1_START = (1, 1)
 CHORD_FROM = (1, 7)
 CHORDS = [
-    ("D+S at once", ["keydown d", "keydown s"], 1, (2, 8)),
-    ("D+S 20 ms apart", ["keydown d", "sleep 0.02", "keydown s"], 1, (2, 8)),
-    ("D+S 40 ms apart", ["keydown d", "sleep 0.04", "keydown s"], 1, (2, 8)),
-    ("D then A 20 ms apart", ["keydown d", "sleep 0.02", "keydown a"], 1, (1, 7)),
+    ("D+S at once", "d", 0.0, "s", 1, (2, 8)),
+    ("D+S 20 ms apart", "d", 0.02, "s", 1, (2, 8)),
+    ("D+S 40 ms apart", "d", 0.04, "s", 1, (2, 8)),
+    ("D then A 20 ms apart", "d", 0.02, "a", 1, (1, 7)),
     # the second turn sees D still held: right is the wall, down is free
-    ("D+S 80 ms apart", ["keydown d", "sleep 0.08", "keydown s"], 2, (2, 8)),
+    ("D+S 80 ms apart", "d", 0.08, "s", 2, (2, 8)),
 ]
-HOLD_AFTER = "sleep 0.1"  # the keys stay down past the chord window
+HOLD_AFTER = 0.1  # seconds the keys stay down after the second
 SETTLE = 0.4  # seconds in which any further turn would have shown
+WALK_LIMIT = 20  # steps
 
 
 class Level1Grid:
@@ -124,27 +128,44 @@ class Level1Grid:
 
     def walk_to(self, target):
         wait_until(lambda: player_at(self.term), "no player on the screen")
-        while self.position() != target:
+        for _ in range(WALK_LIMIT):
+            if self.position() == target:
+                return
+            # Up or down first: the chord cases end in column 8, open from
+            # the top row down.
             row, column = self.position()
-            if column != target[1]:
-                self.step("d" if column < target[1] else "a")
-            else:
+            if row != target[0]:
                 self.step("s" if row < target[0] else "w")
+            else:
+                self.step("d" if column < target[1] else "a")
+        raise AssertionError("never got to %r: at %r\n%s" % (target, self.position(),
+                                                             self.term.text()))
 
 
 def chord_cases(term):
     """The chord cases from level 1's start, in a terminal whose game writes
     frames whole: the failures, as text (empty when every case holds)."""
     grid = Level1Grid(term)
+    keyboard = FakeKeyboard(term.x.display)
     failures = []
-    for name, steps, turns, lands in CHORDS:
-        grid.walk_to(CHORD_FROM)
-        time.sleep(SETTLE)
-        frames = frames_drawn(term)
-        downs = [s.split()[1] for s in steps if s.startswith("keydown")]
-        term.keys(*steps, HOLD_AFTER, *["keyup " + key for key in reversed(downs)])
-        time.sleep(SETTLE)
-        taken, at = frames_drawn(term) - frames, grid.position()
-        if (taken, at) != (turns, lands):
-            failures.append("%s: %d turns to %r, not %d to %r" % (name, taken, at, turns, lands))
+    try:
+        for name, first, apart, second, turns, lands in CHORDS:
+            grid.walk_to(CHORD_FROM)
+            time.sleep(SETTLE)
+            frames = frames_drawn(term)
+            pressed = time.perf_counter()
+            keyboard.edge(first, True)
+            while time.perf_counter() < pressed + apart:
+                pass
+            keyboard.edge(second, True)
+            time.sleep(HOLD_AFTER)
+            keyboard.edge(second, False)
+            keyboard.edge(first, False)
+            time.sleep(SETTLE)
+            taken, at = frames_drawn(term) - frames, grid.position()
+            if (taken, at) != (turns, lands):
+                failures.append("%s: %d turns to %r, not %d to %r" % (name, taken, at, turns,
+                                                                      lands))
+    finally:
+        keyboard.close()
     return failures

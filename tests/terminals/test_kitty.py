@@ -14,7 +14,7 @@ from real_terminal import DISPLAYS, RealTerminal, XServer, need, python_with_pyt
 python_with_pyte()
 need("kitty")
 
-from flows import chord_cases, fly_with_w_held, into_level1  # noqa: E402
+from flows import MENU_LINE, chord_cases, fly_with_w_held, into_level1  # noqa: E402
 
 GAME_ENV = {"KINGFISHER_FULL_FRAMES": "1"}
 
@@ -32,10 +32,11 @@ def chord_cut_and_interrupt(x, binary):
         into_level1(term, cut_tap=0.005, prompt_waits=True)
         failures = chord_cases(term)
         assert not failures, "\n".join(failures)
-        # Out of the level, and in again with a Ctrl+Z held as long as a
-        # person's tap.
+        # Out of the level to the menu, and in again with a Ctrl+Z held as
+        # long as a person's tap.
         term.tap("ctrl+z")
-        into_level1(term, cut_tap=0.05, prompt_waits=True, from_list=True)
+        term.wait_for(MENU_LINE)
+        into_level1(term, cut_tap=0.05, prompt_waits=True)
 
         term.tap("ctrl+c", 0.001)
         assert term.status() == 130
