@@ -7,7 +7,11 @@ up to 25 ms reaches the exit. In kitty (exact keys) and in xterm without the
 X server's key state (characters only, the keyboard repeating at 500 ms,
 30 Hz).
 
-    python3 bench/pilot.py build/kingfisher [flights, default 5]
+    python3 bench/pilot.py build/kingfisher [flights, default 5] [first seed, default 1]
+
+The noise of flight n comes from seed n: the same seeds move the same
+edges by the same amounts. Ticks where the game lifted otherwise than the
+rule says for the keys as they were sent are listed (none is expected).
 
 Needs Xvfb, xdotool, xset, kitty, xterm and python3-pyte."""
 
@@ -24,32 +28,41 @@ need("kitty", "xterm", "xset")
 import pipe_flight as pf  # noqa: E402
 
 
-def measure(x, binary, name, runs):
+def measure(x, binary, name, runs, first_seed):
     kind, env, rule = pf.TERMINALS[name]
+    seeds = range(first_seed, first_seed + runs)
+    off = []  # ticks off the rule, over every flight
     with RealTerminal(x, kind, binary, env=dict(pf.GAME_ENV, **env)) as term:
         session = pf.Session(term)
         reference = session.replay(0.0, 0)
+        off += pf.off_rule(reference, rule)[0]
         same = 0
-        for seed in range(1, runs + 1):
-            differs = pf.close_enough(session.replay(pf.NOISE, seed), reference)
+        for seed in seeds:
+            flight = session.replay(pf.NOISE, seed)
+            off += pf.off_rule(flight, rule)[0]
+            differs = pf.close_enough(flight.rows(), reference.rows())
             same += differs is None
             print("  %s replay %d: %s" % (name, seed, "same flight" if differs is None
                                            else "differs at mileage %d" % differs), flush=True)
         exits = 0
-        for seed in range(1, runs + 1):
-            outcome, mileage, ticks = session.pilot(rule, seed)
+        for seed in seeds:
+            outcome, flight, lifts = session.pilot(rule, seed)
+            off += pf.off_rule(flight, rule)[0]
             exits += outcome == "exit"
-            print("  %s pilot %d: %s at mileage %d" % (name, seed, outcome, mileage), flush=True)
+            print("  %s pilot %d: %s at mileage %d" % (name, seed, outcome, max(flight.rows())),
+                  flush=True)
             if outcome != "exit":
-                print(ticks)
+                print(pf.last_ticks(flight, lifts))
+    if off:
+        print("  %s: ticks off the rule (mileage, lifted, rule): %r" % (name, off))
     return same, exits
 
 
-def main(binary, runs):
+def main(binary, runs, first_seed):
     figures = {}
     with XServer(displays=DISPLAYS, repeat=pf.REPEAT) as x:
         for name in pf.TERMINALS:
-            figures[name] = measure(x, binary, name, runs)
+            figures[name] = measure(x, binary, name, runs, first_seed)
     print("%-8s %-28s %s" % ("", "same flight (within 1 row)", "pilot reached the exit"))
     for name, (same, exits) in figures.items():
         print("%-8s %-28s %s" % (name, "%d/%d" % (same, runs), "%d/%d" % (exits, runs)))
@@ -58,4 +71,5 @@ def main(binary, runs):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 5))
+    arguments = sys.argv[1:] + [None, None]
+    sys.exit(main(arguments[0], int(arguments[1] or 5), int(arguments[2] or 1)))

@@ -74,12 +74,17 @@ CHARACTERS = "characters"  # xterm, X state off: each W typed lifts one look
 
 class Plan:
     """The best way from each place of the pipe to the exit: the lifts to
-    make, keeping away from the walls where the pipe allows and making few
-    key edges. A lift costs a press and a release, except that on exact keys
-    a lift right after a lift only keeps W held."""
+    make, keeping away from the walls where the pipe allows, making few key
+    edges, and keeping clear of places where one lift gone wrong (a key
+    edge that the noise moved past a look) could no longer be flown out of
+    in the ticks before a correction can reach the keys. A lift costs a
+    press and a release, except that on exact keys a lift right after a
+    lift only keeps W held."""
 
-    MARGIN_COST = {1: 6.0, 2: 2.0, 3: 0.5}
+    MARGIN_COST = {1: 20.0, 2: 8.0, 3: 3.0}
     EDGE_COST = 0.3
+    FRAGILE_COST = 40.0
+    CORRECTION = 4  # looks from a frame to the first its keys can reach
 
     def __init__(self, rule):
         self.rule = rule
@@ -102,9 +107,29 @@ class Plan:
                         cost = self.best[column + 1][after][int(lift)][0] + here
                         if lift and not (before and rule == EXACT):
                             cost += self.EDGE_COST
+                        if not self.survives(column + 1, step(row, not lift), after, lift):
+                            cost += self.FRAGILE_COST
                         choices.append((cost, lift))
                     if choices:
                         self.best[column][row][before] = min(choices)
+
+    def survives(self, column, wrong_row, row, lifted):
+        """Whether the player, put at `wrong_row` instead of `row`, still
+        flies free while the lifts planned from `row` go on until a
+        correction comes, and can reach the exit from there."""
+        for _ in range(self.CORRECTION):
+            if column >= EXIT_COLUMN:
+                return 0 < wrong_row < ROWS - 1
+            if blocked(column, wrong_row) or blocked(column, row):
+                return False
+            cost, lift = self.best[column][row][int(lifted)]
+            if cost == float("inf"):
+                return False
+            row, wrong_row, lifted = step(row, lift), step(wrong_row, lift), lift
+            column += 1
+        if column >= EXIT_COLUMN:
+            return 0 < wrong_row < ROWS - 1
+        return 0 < wrong_row < ROWS - 1 and min(self.best[column][wrong_row])[0] < float("inf")
 
     def lift(self, column, row, lifted_before):
         if column >= EXIT_COLUMN or not 0 < row < ROWS - 1:
@@ -146,18 +171,23 @@ class FrameReader:
         self.file = open(log_path, "rb")
         self.file.seek(offset)
         self.pending = b""
+        self.read_to = offset      # log offset of the end of `pending`
+        self.last_frame = offset   # log offset where the last frame found begins
 
     def poll(self):
-        self.pending += self.file.read()
+        more = self.file.read()
+        self.pending += more
+        self.read_to += len(more)
         found = []
         while True:
             end = self.pending.find(FRAME_END)
             if end < 0:
                 return found
             frame = parse_frame(self.pending[:end], time.perf_counter())
-            self.pending = self.pending[end + len(FRAME_END):]
             if frame:
+                self.last_frame = self.read_to - len(self.pending)
                 found.append(frame)
+            self.pending = self.pending[end + len(FRAME_END):]
 
     def close(self):
         self.file.close()
@@ -279,6 +309,7 @@ class Flight:
             self.hand.let_go()
         self.reader.close()
         self.keyboard.close()
+        self.term.skip_to(self.reader.last_frame)
         return self.outcome()
 
     def outcome(self):
@@ -288,6 +319,56 @@ class Flight:
     def rows(self):
         """{mileage: row} of the frames flown (the first frame's is 0)."""
         return {f.mileage: f.row for f in self.frames}
+
+
+# --- the rule, checked against the keys as they were sent -----------------
+
+# An edge sent this close to a look may reach the game on either side of
+# it (the terminal passes it on within a millisecond or two, and the look
+# is known from when its frame came): such a tick tells nothing.
+AMBIGUOUS = 0.004
+REPEAT_DELAY = 0.5  # the keyboard's, as the X server is set
+
+
+def rule_lifts(rule, edges, look_before, look):
+    """Whether the rule lifts at a look, from the W edges sent, (time, down)
+    in order; None when an edge lies too close to one of the two looks."""
+    if any(abs(at - t) < AMBIGUOUS for at, _ in edges for t in (look_before, look)):
+        return None
+    pressed = any(down and look_before < at <= look for at, down in edges)
+    before = [(at, down) for at, down in edges if at <= look]
+    held = bool(before) and before[-1][1]
+    if held and look - before[-1][0] >= REPEAT_DELAY - 0.05:
+        return None  # the keyboard repeats W: not what the proofs press
+    return pressed or (rule == EXACT and held)
+
+
+def off_rule(flight, rule):
+    """The ticks where the game did not lift as the rule says for the keys
+    as sent: [(mileage, lifted, rule's answer)], and how many ticks could be
+    told."""
+    rows = flight.rows()
+    edges = flight.hand.sent
+    seen = {f.mileage: f.seen for f in flight.frames if f.mileage > 0}
+
+    def look(k):
+        # A frame comes just after its look: the earliest of the frames
+        # around it, brought back along the 50 ms grid.
+        near = [seen[j] - (j - k) * TICK for j in range(k - 10, k + 11) if j in seen]
+        return min(near)
+
+    wrong, told = [], 0
+    for k in sorted(rows):
+        if k < 2 or k + 1 not in rows or rows[k] is None or rows[k + 1] is None:
+            continue
+        expected = rule_lifts(rule, edges, look(k - 1), look(k))
+        if expected is None:
+            continue
+        told += 1
+        lifted = rows[k + 1] - rows[k] == RISE
+        if lifted != expected:
+            wrong.append((k, lifted, expected))
+    return wrong, told
 
 
 # --- the pilot ------------------------------------------------------------
@@ -444,15 +525,15 @@ class Session:
         return outcome, flight
 
     def replay(self, noise, seed):
-        """The recorded presses: the rows flown, by mileage."""
-        return self.fly(Replay(recorded_edges()), noise, seed)[1].rows()
+        """The recorded presses flown: the flight."""
+        return self.fly(Replay(recorded_edges()), noise, seed)[1]
 
     def pilot(self, rule, seed):
-        """The pilot's flight: its outcome, the last mileage flown and how
-        its last ticks went."""
+        """The pilot's flight: its outcome, the flight and the lifts the
+        pilot decided."""
         pilot = Pilot(rule)
         outcome, flight = self.fly(pilot, NOISE, seed)
-        return outcome, max(flight.rows()), last_ticks(flight, pilot.lifts)
+        return outcome, flight, pilot.lifts
 
 
 def last_ticks(flight, lifts, count=12):
@@ -477,3 +558,35 @@ TERMINALS = {
 }
 GAME_ENV = {"KINGFISHER_FULL_FRAMES": "1"}
 REPEAT = (500, 30)  # the keyboard's auto-repeat: delay in ms, rate in Hz
+
+
+def smoke(name, binary, seed):
+    """In one terminal: the recorded presses flown as the rule says, with no
+    noise and with it, and the pilot reaching the exit (a second flight
+    where the first crashed: the noise crashes one in a few). Returns what
+    it saw, as lines."""
+    from real_terminal import DISPLAYS, RealTerminal, XServer
+    kind, env, rule = TERMINALS[name]
+    seen = []
+    with XServer(displays=DISPLAYS, repeat=REPEAT) as x:
+        with RealTerminal(x, kind, binary, env=dict(GAME_ENV, **env)) as term:
+            session = Session(term)
+            reference = session.replay(0.0, 0)
+            wrong, told = off_rule(reference, rule)
+            assert not wrong and told >= 60, "no noise: off the rule at %r of %d" % (wrong, told)
+            noisy = session.replay(NOISE, seed)
+            wrong, told = off_rule(noisy, rule)
+            assert not wrong, "noise: off the rule at %r of %d ticks" % (wrong, told)
+            differs = close_enough(noisy.rows(), reference.rows())
+            seen.append("replay with noise (seed %d): %s" % (
+                seed, "same flight" if differs is None else "differs at mileage %d" % differs))
+            for attempt in (seed, seed + 1000):
+                outcome, flight, lifts = session.pilot(rule, attempt)
+                wrong, told = off_rule(flight, rule)
+                assert not wrong, "pilot: off the rule at %r of %d ticks" % (wrong, told)
+                seen.append("pilot (seed %d): %s at mileage %d" % (attempt, outcome,
+                                                                   max(flight.rows())))
+                if outcome == "exit":
+                    return seen
+                seen.append(last_ticks(flight, lifts))
+    raise AssertionError("the pilot crashed twice:\n" + "\n".join(seen))

@@ -217,6 +217,13 @@ class RealTerminal:
         self.stream.feed(KEYBOARD_FLAGS.sub(b"", data))
         return bool(data)
 
+    def skip_to(self, offset):
+        """The screen model goes on from `offset` of the log, where a frame
+        that clears the screen begins: the frames before it (a flight's
+        hundreds) need not be drawn."""
+        self.text()
+        self._fed = max(self._fed, offset)
+
     def output(self):
         with open(self.log, "rb") as log:
             return log.read()
