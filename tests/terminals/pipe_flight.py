@@ -590,3 +590,16 @@ def smoke(name, binary, seed):
                     return seen
                 seen.append(last_ticks(flight, lifts))
     raise AssertionError("the pilot crashed twice:\n" + "\n".join(seen))
+
+
+def smoke_test(name, binary):
+    """A real-terminal test's main: skips where a program is missing."""
+    import ctypes.util
+    from real_terminal import need, python_with_pyte, skip
+    python_with_pyte()
+    need(TERMINALS[name][0], "xset")
+    if ctypes.util.find_library("Xtst") is None:
+        skip("libXtst is missing (Debian: libxtst6)")
+    for line in smoke(name, binary, int(time.time()) % 10000):
+        print(line)
+    print("%s flight: ok" % name)
