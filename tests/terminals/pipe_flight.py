@@ -77,9 +77,7 @@ class Plan:
     make, keeping away from the walls where the pipe allows, making few key
     edges, and keeping clear of places where one lift gone wrong (a key
     edge that the noise moved past a look) could no longer be flown out of
-    in the ticks before a correction can reach the keys. A lift costs a
-    press and a release, except that on exact keys a lift right after a
-    lift only keeps W held."""
+    in the ticks before a correction can reach the keys."""
 
     MARGIN_COST = {1: 20.0, 2: 8.0, 3: 3.0}
     EDGE_COST = 0.3
@@ -105,13 +103,22 @@ class Plan:
                         if not 0 < after < ROWS - 1:
                             continue
                         cost = self.best[column + 1][after][int(lift)][0] + here
-                        if lift and not (before and rule == EXACT):
-                            cost += self.EDGE_COST
-                        if not self.survives(column + 1, step(row, not lift), after, lift):
-                            cost += self.FRAGILE_COST
+                        if self.edge_at(before, lift):
+                            if lift:
+                                cost += self.EDGE_COST
+                            if not self.survives(column + 1, step(row, not lift), after, lift):
+                                cost += self.FRAGILE_COST
                         choices.append((cost, lift))
                     if choices:
                         self.best[column][row][before] = min(choices)
+
+    def edge_at(self, before, lift):
+        """Whether a key edge comes just before this look: only there can
+        the noise make the look go wrong. On characters each lift is a tap
+        of its own."""
+        if self.rule == EXACT:
+            return lift != before
+        return lift
 
     def survives(self, column, wrong_row, row, lifted):
         """Whether the player, put at `wrong_row` instead of `row`, still

@@ -104,9 +104,9 @@ def level8_hint_without_the_x_server(x, binary):
 def main(binary):
     with XServer(displays=DISPLAYS) as x:
         light_theme_and_story_tap(x, binary)
-        chords_through_the_x_server(x, binary)
         level8_through_the_x_server(x, binary)
         level8_hint_without_the_x_server(x, binary)
+        chords_through_the_x_server(x, binary)
     print("xterm: ok")
 
 
