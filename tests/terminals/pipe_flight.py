@@ -16,10 +16,14 @@ The rules, as the hint line and the keys tell them to a player:
   for one look; a W held types again only once the keyboard's auto-repeat
   starts (500 ms here)."""
 
+import ctypes.util
 import random
 import re
 import time
 
+from flows import CHAPTER1_PASSED, CHARACTERS_HINT, INTRO8_START
+from real_terminal import (DISPLAYS, RealTerminal, XServer, log_in, need, python_with_pyte,
+                           skip)
 from xtest import FakeKeyboard
 
 TICK = 0.050
@@ -155,10 +159,11 @@ ENDINGS = {"crashed": "你一头撞在了墙壁上", "wrong answer": "你对自�
 
 
 class Frame:
-    def __init__(self, seen, mileage, row):
+    def __init__(self, seen, mileage, row, hint):
         self.seen = seen        # when the reader found it whole in the log
         self.mileage = mileage
         self.row = row          # the player's row in the pipe, None when not shown
+        self.hint = hint        # it says W comes as characters only
 
 
 def parse_frame(data, seen):
@@ -167,7 +172,8 @@ def parse_frame(data, seen):
         found = MILEAGE.search(line)
         if found:
             rows = [r for r, text in enumerate(lines[index + 1:index + 1 + ROWS]) if PLAYER in text]
-            return Frame(seen, int(found.group(1)), rows[0] if rows else None)
+            return Frame(seen, int(found.group(1)), rows[0] if rows else None,
+                         CHARACTERS_HINT.encode() in data)
     return None
 
 
@@ -462,8 +468,6 @@ def open_level8(term, logged_in):
     """To level 8's intro cut short: from the login (chapter 1 passed) when
     not `logged_in`, else from chapter 2's list, where a flight's end
     returns. The log offset from which the first frame is to come."""
-    from flows import CHAPTER1_PASSED, INTRO8_START
-    from real_terminal import log_in
     if not logged_in:
         log_in(term, CHAPTER1_PASSED)
     # A win goes back to the main menu, any other end to chapter 2's list.
@@ -568,17 +572,19 @@ REPEAT = (500, 30)  # the keyboard's auto-repeat: delay in ms, rate in Hz
 
 
 def smoke(name, binary, seed):
-    """In one terminal: the recorded presses flown as the rule says, with no
-    noise and with it, and the pilot reaching the exit (a second flight
+    """In one terminal: the first frame's hint line where W comes as
+    characters, and only there; the recorded presses flown as the rule says,
+    with no noise and with it, and the pilot reaching the exit (a second flight
     where the first crashed: the noise crashes one in a few). Returns what
     it saw, as lines."""
-    from real_terminal import DISPLAYS, RealTerminal, XServer
     kind, env, rule = TERMINALS[name]
     seen = []
     with XServer(displays=DISPLAYS, repeat=REPEAT) as x:
         with RealTerminal(x, kind, binary, env=dict(GAME_ENV, **env)) as term:
             session = Session(term)
             reference = session.replay(0.0, 0)
+            says = reference.frames[0].hint
+            assert says == (rule == CHARACTERS), "the first frame's hint: %r" % says
             wrong, told = off_rule(reference, rule)
             assert not wrong and told >= 60, "no noise: off the rule at %r of %d" % (wrong, told)
             noisy = session.replay(NOISE, seed)
@@ -601,8 +607,6 @@ def smoke(name, binary, seed):
 
 def smoke_test(name, binary):
     """A real-terminal test's main: skips where a program is missing."""
-    import ctypes.util
-    from real_terminal import need, python_with_pyte, skip
     python_with_pyte()
     need(TERMINALS[name][0], "xset")
     if ctypes.util.find_library("Xtst") is None:
