@@ -7,14 +7,15 @@ up to 25 ms reaches the exit. In kitty (exact keys) and in xterm without the
 X server's key state (characters only, the keyboard repeating at 500 ms,
 30 Hz).
 
-    python3 bench/pilot.py build/kingfisher [flights, default 5] [first seed, default 1]
+    python3 bench/pilot.py build/kingfisher [--replays 5] [--flights 5] [--seed 1]
 
-The noise of flight n comes from seed n: the same seeds move the same
-edges by the same amounts. Ticks where the game lifted otherwise than the
+The noise of replay or flight n comes from seed n, in both terminals: the
+same seeds move the same edges by the same amounts. Ticks where the game lifted otherwise than the
 rule says for the keys as they were sent are listed (none is expected).
 
 Needs Xvfb, xdotool, xset, kitty, xterm and python3-pyte."""
 
+import argparse
 import os
 import sys
 
@@ -28,16 +29,15 @@ need("kitty", "xterm", "xset")
 import pipe_flight as pf  # noqa: E402
 
 
-def measure(x, binary, name, runs, first_seed):
+def measure(x, binary, name, replays, flights, first_seed):
     kind, env, rule = pf.TERMINALS[name]
-    seeds = range(first_seed, first_seed + runs)
     off = []  # ticks off the rule, over every flight
     with RealTerminal(x, kind, binary, env=dict(pf.GAME_ENV, **env)) as term:
         session = pf.Session(term)
         reference = session.replay(0.0, 0)
         off += pf.off_rule(reference, rule)[0]
         same = 0
-        for seed in seeds:
+        for seed in range(first_seed, first_seed + replays):
             flight = session.replay(pf.NOISE, seed)
             off += pf.off_rule(flight, rule)[0]
             differs = pf.close_enough(flight.rows(), reference.rows())
@@ -45,7 +45,7 @@ def measure(x, binary, name, runs, first_seed):
             print("  %s replay %d: %s" % (name, seed, "same flight" if differs is None
                                            else "differs at mileage %d" % differs), flush=True)
         exits = 0
-        for seed in seeds:
+        for seed in range(first_seed, first_seed + flights):
             outcome, flight, lifts = session.pilot(rule, seed)
             off += pf.off_rule(flight, rule)[0]
             exits += outcome == "exit"
@@ -58,18 +58,23 @@ def measure(x, binary, name, runs, first_seed):
     return same, exits
 
 
-def main(binary, runs, first_seed):
+def main(binary, replays, flights, first_seed):
     figures = {}
     with XServer(displays=DISPLAYS, repeat=pf.REPEAT) as x:
         for name in pf.TERMINALS:
-            figures[name] = measure(x, binary, name, runs, first_seed)
+            figures[name] = measure(x, binary, name, replays, flights, first_seed)
     print("%-8s %-28s %s" % ("", "same flight (within 1 row)", "pilot reached the exit"))
     for name, (same, exits) in figures.items():
-        print("%-8s %-28s %s" % (name, "%d/%d" % (same, runs), "%d/%d" % (exits, runs)))
+        print("%-8s %-28s %s" % (name, "%d/%d" % (same, replays), "%d/%d" % (exits, flights)))
     kitty, xterm = figures["kitty"], figures["xterm"]
     return 0 if xterm[0] >= kitty[0] and xterm[1] >= kitty[1] else 1
 
 
 if __name__ == "__main__":
-    arguments = sys.argv[1:] + [None, None]
-    sys.exit(main(arguments[0], int(arguments[1] or 5), int(arguments[2] or 1)))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("binary")
+    parser.add_argument("--replays", type=int, default=5)
+    parser.add_argument("--flights", type=int, default=5)
+    parser.add_argument("--seed", type=int, default=1, help="the first flight's noise seed")
+    arguments = parser.parse_args()
+    sys.exit(main(arguments.binary, arguments.replays, arguments.flights, arguments.seed))
