@@ -26,33 +26,34 @@ from real_terminal import DISPLAYS, RealTerminal, XServer, need, python_with_pyt
 python_with_pyte()
 need("kitty", "xterm", "xset")
 
-import pipe_flight as pf  # noqa: E402
+import pipe_proofs as proofs  # noqa: E402
+from pipe_flight import last_ticks, off_rule  # noqa: E402
 
 
 def measure(x, binary, name, replays, flights, first_seed):
-    kind, env, rule = pf.TERMINALS[name]
+    kind, env, rule = proofs.TERMINALS[name]
     off = []  # ticks off the rule, over every flight
-    with RealTerminal(x, kind, binary, env=dict(pf.GAME_ENV, **env)) as term:
-        session = pf.Session(term)
+    with RealTerminal(x, kind, binary, env=dict(proofs.GAME_ENV, **env)) as term:
+        session = proofs.Session(term)
         reference = session.replay(0.0, 0)
-        off += pf.off_rule(reference, rule)[0]
+        off += off_rule(reference, rule)[0]
         same = 0
         for seed in range(first_seed, first_seed + replays):
-            flight = session.replay(pf.NOISE, seed)
-            off += pf.off_rule(flight, rule)[0]
-            differs = pf.close_enough(flight.rows(), reference.rows())
+            flight = session.replay(proofs.NOISE, seed)
+            off += off_rule(flight, rule)[0]
+            differs = proofs.close_enough(flight.rows(), reference.rows())
             same += differs is None
             print("  %s replay %d: %s" % (name, seed, "same flight" if differs is None
                                            else "differs at mileage %d" % differs), flush=True)
         exits = 0
         for seed in range(first_seed, first_seed + flights):
             outcome, flight, lifts = session.pilot(rule, seed)
-            off += pf.off_rule(flight, rule)[0]
+            off += off_rule(flight, rule)[0]
             exits += outcome == "exit"
             print("  %s pilot %d: %s at mileage %d" % (name, seed, outcome, max(flight.rows())),
                   flush=True)
             if outcome != "exit":
-                print(pf.last_ticks(flight, lifts))
+                print(last_ticks(flight, lifts))
     if off:
         print("  %s: ticks off the rule (mileage, lifted, rule): %r" % (name, off))
     return same, exits
@@ -60,8 +61,8 @@ def measure(x, binary, name, replays, flights, first_seed):
 
 def main(binary, replays, flights, first_seed):
     figures = {}
-    with XServer(displays=DISPLAYS, repeat=pf.REPEAT) as x:
-        for name in pf.TERMINALS:
+    with XServer(displays=DISPLAYS, repeat=proofs.REPEAT) as x:
+        for name in proofs.TERMINALS:
             figures[name] = measure(x, binary, name, replays, flights, first_seed)
     print("%-8s %-28s %s" % ("", "same flight (within 1 row)", "pilot reached the exit"))
     for name, (same, exits) in figures.items():
