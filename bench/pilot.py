@@ -30,7 +30,7 @@ import pipe_proofs as proofs  # noqa: E402
 from pipe_flight import last_ticks, off_rule  # noqa: E402
 
 
-def measure(x, binary, name, replays, flights, first_seed):
+def measure(x, binary, name, replays, flights, first_seed, taps_apart):
     kind, env, rule = proofs.TERMINALS[name]
     off = []  # ticks off the rule, over every flight
     with RealTerminal(x, kind, binary, env=dict(proofs.GAME_ENV, **env)) as term:
@@ -47,7 +47,7 @@ def measure(x, binary, name, replays, flights, first_seed):
                                            else "differs at mileage %d" % differs), flush=True)
         exits = 0
         for seed in range(first_seed, first_seed + flights):
-            outcome, flight, lifts = session.pilot(rule, seed)
+            outcome, flight, lifts = session.pilot(rule, seed, taps_apart)
             off += off_rule(flight, rule)[0]
             exits += outcome == "exit"
             print("  %s pilot %d: %s at mileage %d" % (name, seed, outcome, max(flight.rows())),
@@ -59,11 +59,11 @@ def measure(x, binary, name, replays, flights, first_seed):
     return same, exits
 
 
-def main(binary, replays, flights, first_seed):
+def main(binary, replays, flights, first_seed, taps_apart=False):
     figures = {}
     with XServer(displays=DISPLAYS, repeat=proofs.REPEAT) as x:
         for name in proofs.TERMINALS:
-            figures[name] = measure(x, binary, name, replays, flights, first_seed)
+            figures[name] = measure(x, binary, name, replays, flights, first_seed, taps_apart)
     print("%-8s %-28s %s" % ("", "same flight (within 1 row)", "pilot reached the exit"))
     for name, (same, exits) in figures.items():
         print("%-8s %-28s %s" % (name, "%d/%d" % (same, replays), "%d/%d" % (exits, flights)))
@@ -77,5 +77,8 @@ if __name__ == "__main__":
     parser.add_argument("--replays", type=int, default=5)
     parser.add_argument("--flights", type=int, default=5)
     parser.add_argument("--seed", type=int, default=1, help="the first flight's noise seed")
+    parser.add_argument("--taps-apart", action="store_true",
+                        help="on characters the pilot taps at most every 100 ms, as a person can")
     arguments = parser.parse_args()
-    sys.exit(main(arguments.binary, arguments.replays, arguments.flights, arguments.seed))
+    sys.exit(main(arguments.binary, arguments.replays, arguments.flights, arguments.seed,
+                  arguments.taps_apart))

@@ -260,9 +260,9 @@ class Pilot:
     of the earliest look its keys can still reach REACTION after seeing the
     frame, aiming each edge at the middle between two looks."""
 
-    def __init__(self, rule):
+    def __init__(self, rule, taps_apart=False):
         self.rule = rule
-        self.plan = Plan(rule)
+        self.plan = Plan(rule, taps_apart)
         self.lifts = {}  # look -> lift decided
 
     def edge_time(self, flight, k):

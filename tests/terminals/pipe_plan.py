@@ -76,7 +76,9 @@ class Plan:
     FRAGILE_COST = 40.0
     CORRECTION = 4  # looks from a frame to the first its keys can reach
 
-    def __init__(self, rule):
+    def __init__(self, rule, taps_apart=False):
+        """`taps_apart`: on characters, no tap on the look right after a
+        tap (taps at least 100 ms apart, as fast as a person taps)."""
         self.rule = rule
         inf = float("inf")
         # best[column][row][lifted before] = (cost, lift)
@@ -93,6 +95,8 @@ class Plan:
                     for lift in (False, True):
                         after = step(row, lift)
                         if not 0 < after < ROWS - 1:
+                            continue
+                        if taps_apart and rule == CHARACTERS and lift and before:
                             continue
                         cost = self.best[column + 1][after][int(lift)][0] + here
                         if self.edge_at(before, lift):

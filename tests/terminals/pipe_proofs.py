@@ -93,10 +93,10 @@ class Session:
         """The recorded presses flown: the flight."""
         return self.fly(Replay(recorded_edges()), noise, seed)[1]
 
-    def pilot(self, rule, seed):
+    def pilot(self, rule, seed, taps_apart=False):
         """The pilot's flight: its outcome, the flight and the lifts the
         pilot decided."""
-        pilot = Pilot(rule)
+        pilot = Pilot(rule, taps_apart)
         outcome, flight = self.fly(pilot, NOISE, seed)
         return outcome, flight, pilot.lifts
 
