@@ -311,16 +311,21 @@ class Pilot:
 
 
 class Replay:
-    """Plays recorded W edges, (seconds after the key that starts the
-    flight, down), with the hand's noise; reads nothing."""
+    """Plays recorded W edges, (seconds after the flight's first look,
+    down), with the hand's noise, keeping to the beat that the first frame
+    of the flight shows; reads nothing after it. (How soon the first look
+    follows the key that starts the flight varies with the terminal and the
+    load.)"""
 
     def __init__(self, edges):
         self.edges = edges
+        self.scheduled = False
 
     def __call__(self, flight, frame):
-        if frame.mileage == 0 and len(flight.frames) == 1:
+        if frame.mileage >= 1 and not self.scheduled:
+            self.scheduled = True
             for at, down in self.edges:
-                flight.hand.schedule(flight.started + at, down)
+                flight.hand.schedule(flight.tick_time(0) + at, down)
 
 
 def last_ticks(flight, lifts, count=12):

@@ -46,9 +46,10 @@ def leave_end_screen(term):
 NOISE = 0.025
 
 # W pressed and let go as a player keeping to the pipe's beat would, in
-# seconds after the key that starts the flight: mostly taps, and five holds
-# over two looks (three), which exact keys lift twice and characters once. On both
-# kinds of terminal the flight stays in the pipe for 60 ticks, then falls.
+# seconds after the flight's first look, each edge midway between two
+# looks: mostly 30 ms taps, and three holds of 100 ms over two looks, which
+# exact keys lift twice and characters once. On both kinds of terminal the
+# flight stays in the pipe for more than 60 ticks, then falls.
 RECORDED = [
     (0.175, 0.275), (0.425, 0.455), (0.625, 0.655), (0.725, 0.755), (0.875, 0.975),
     (1.025, 1.055), (1.125, 1.155), (1.275, 1.305), (1.475, 1.505), (1.675, 1.705),

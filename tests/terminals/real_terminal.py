@@ -18,6 +18,7 @@ import os
 import re
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -262,6 +263,16 @@ class RealTerminal:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        # `script` outlives a terminal that closed under it, and keeps the
+        # game's own terminal open: it is ended by its id, found by this
+        # terminal's log, which no other process names.
+        found = subprocess.run(["pgrep", "-f", "script .* " + self.log], capture_output=True,
+                               text=True).stdout.split()
+        for pid in found:
+            try:
+                os.kill(int(pid), signal.SIGTERM)
+            except ProcessLookupError:
+                pass
 
     def __enter__(self):
         return self
