@@ -312,20 +312,25 @@ class Pilot:
 
 class Replay:
     """Plays recorded W edges, (seconds after the flight's first look,
-    down), with the hand's noise, keeping to the beat that the first frame
-    of the flight shows; reads nothing after it. (How soon the first look
-    follows the key that starts the flight varies with the terminal and the
-    load.)"""
+    down), with the hand's noise, keeping to the beat the frames show: each
+    edge is timed from the looks as the frames before it tell them. (How
+    soon the first look follows the key that starts the flight varies with
+    the terminal and the load.)"""
+
+    AHEAD = 0.1  # an edge is timed when a frame comes this long before it
 
     def __init__(self, edges):
         self.edges = edges
-        self.scheduled = False
+        self.timed = 0
 
     def __call__(self, flight, frame):
-        if frame.mileage >= 1 and not self.scheduled:
-            self.scheduled = True
-            for at, down in self.edges:
-                flight.hand.schedule(flight.tick_time(0) + at, down)
+        if frame.mileage < 1:
+            return
+        while (self.timed < len(self.edges) and
+               flight.tick_time(0) + self.edges[self.timed][0] < frame.seen + self.AHEAD):
+            at, down = self.edges[self.timed]
+            flight.hand.schedule(flight.tick_time(0) + at, down)
+            self.timed += 1
 
 
 def last_ticks(flight, lifts, count=12):
