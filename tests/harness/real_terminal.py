@@ -18,6 +18,7 @@ import os
 import re
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -30,6 +31,8 @@ from driver import wait_until
 SKIP = 77
 KEYBOARD_FLAGS = re.compile(rb"\x1b\[[<>=?][0-9;]*u")
 NEEDED = ("Xvfb", "xdotool", "script")
+# The display numbers these tests may take, the first free one.
+DISPLAYS = range(70, 80)
 
 
 def python_with_pyte():
@@ -58,23 +61,49 @@ def need(*programs):
 
 
 class XServer:
-    """A virtual X server on a free display number."""
+    """A virtual X server: on a free display number, or on the first free one
+    of `displays`. `repeat`, (delay ms, rate Hz), sets the keyboard's
+    auto-repeat; the server then keeps its settings between clients
+    (-noreset), as a desktop's does."""
+
+    def __init__(self, displays=None, repeat=None):
+        self.displays = displays
+        self.repeat = repeat
 
     def __enter__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
-             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        while not number.endswith(b"\n"):
-            got = os.read(read_end, 16)
-            if not got:
-                raise AssertionError("the X server did not start")
-            number += got
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        for number in self.displays or [None]:
+            if self._start(number):
+                break
+        else:
+            raise AssertionError("no free display among %r" % (self.displays,))
+        if self.repeat:
+            subprocess.run(["xset", "r", "rate", str(self.repeat[0]), str(self.repeat[1])],
+                           check=True, env=dict(os.environ, DISPLAY=self.display))
         return self
+
+    def _start(self, number):
+        read_end, write_end = os.pipe()
+        command = ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
+                   "-nolisten", "tcp", "-noreset"]
+        if number is not None:
+            command.insert(1, ":%d" % number)
+        self.process = subprocess.Popen(command, pass_fds=(write_end,),
+                                        stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        got = b""
+        while not got.endswith(b"\n"):
+            part = os.read(read_end, 16)
+            if not part:
+                break
+            got += part
+        os.close(read_end)
+        if not got.endswith(b"\n"):
+            self.process.wait()
+            if number is None:
+                raise AssertionError("the X server did not start")
+            return False  # that display is taken
+        self.display = ":" + got.decode().strip()
+        return True
 
     def __exit__(self, *_):
         self.process.terminate()
@@ -182,6 +211,13 @@ class RealTerminal:
         self.stream.feed(KEYBOARD_FLAGS.sub(b"", data))
         return bool(data)
 
+    def skip_to(self, offset):
+        """The screen model goes on from `offset` of the log, where a frame
+        that clears the screen begins: the frames before it (a flight's
+        hundreds) need not be drawn."""
+        self.text()
+        self._fed = max(self._fed, offset)
+
     def output(self):
         with open(self.log, "rb") as log:
             return log.read()
@@ -220,6 +256,16 @@ class RealTerminal:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        # `script` outlives a terminal that closed under it, and keeps the
+        # game's own terminal open: it is ended by its id, found by this
+        # terminal's log, which no other process names.
+        found = subprocess.run(["pgrep", "-f", "script .* " + self.log], capture_output=True,
+                               text=True).stdout.split()
+        for pid in found:
+            try:
+                os.kill(int(pid), signal.SIGTERM)
+            except ProcessLookupError:
+                pass
 
     def __enter__(self):
         return self

@@ -1,7 +1,9 @@
 """kitty, started with the game as its command as a desktop launcher does:
 the start-up answers come late but are waited for, so the login line stays
-clean and the keyboard protocol is on; D and S pressed 20 ms apart act as
-one turn; a Ctrl+Z tapped for 5 ms cuts a story; level 8 with W held from
+clean and the keyboard protocol is on; a Ctrl+Z tapped for 5 or 50 ms cuts
+a story, and the prompt after it waits for a key of its own; keys pressed
+together (at once, 20 and 40 ms apart) act as one turn, D and A 20 ms apart
+cancel out, keys 80 ms apart take two turns; level 8 with W held from
 the first frame hits the ceiling on the third move; and a Ctrl+C tapped for
 1 ms ends the game without a key release reaching the shell."""
 
@@ -9,13 +11,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
-from real_terminal import RealTerminal, XServer, need, python_with_pyte, wait_until
+from real_terminal import DISPLAYS, RealTerminal, XServer, need, python_with_pyte, wait_until
 
 python_with_pyte()
 need("kitty")
 
-from flows import (fly_with_w_held, frames_drawn, into_level1,  # noqa: E402
-                   player_at)
+from flows import MENU_LINE, chord_cases, fly_with_w_held, into_level1  # noqa: E402
 
 GAME_ENV = {"KINGFISHER_FULL_FRAMES": "1"}
 
@@ -30,19 +31,14 @@ def chord_cut_and_interrupt(x, binary):
         term.type_line("0")
         term.wait_for("已是最新版本")
 
-        into_level1(term, cut_tap=0.005)
-        for _ in range(6):
-            frames = frames_drawn(term)
-            term.tap("d")
-            wait_until(lambda: frames_drawn(term) > frames, "a tap of D drew no turn")
-        before = player_at(term)
-        frames = frames_drawn(term)
-        term.keys("keydown d", "sleep 0.02", "keydown s", "sleep 0.1", "keyup s", "keyup d")
-        wait_until(lambda: player_at(term) != before, "the chord moved nobody")
-        after = player_at(term)
-        assert (after[0] - before[0], after[1] - before[1]) == (1, 2), (before, after)
-        assert frames_drawn(term) - frames == 1, "D and S 20 ms apart took %d turns" % (
-            frames_drawn(term) - frames)
+        into_level1(term, cut_tap=0.005, prompt_waits=True)
+        failures = chord_cases(term)
+        assert not failures, "\n".join(failures)
+        # Out of the level to the menu, and in again with a Ctrl+Z held as
+        # long as a person's tap.
+        term.tap("ctrl+z")
+        term.wait_for(MENU_LINE)
+        into_level1(term, cut_tap=0.05, prompt_waits=True)
 
         term.tap("ctrl+c", 0.001)
         assert term.status() == 130
@@ -60,7 +56,7 @@ def level8(x, binary):
 
 
 def main(binary):
-    with XServer() as x:
+    with XServer(displays=DISPLAYS) as x:
         chord_cut_and_interrupt(x, binary)
         level8(x, binary)
     print("kitty: ok")

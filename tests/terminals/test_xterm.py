@@ -1,6 +1,8 @@
 """xterm with its own default colours, black on white, and without key
 releases: every glyph stands out from its background; a Ctrl+Z tapped for
-5 ms cuts a story; level 8 with W held from the first frame hits the
+5 ms cuts a story; keys pressed together (at once, 20 and 40 ms apart) act
+as one turn through the X server's key state, D and A 20 ms apart cancel
+out, keys 80 ms apart take two turns; level 8 with W held from the first frame hits the
 ceiling on the third move, the held key read from the X server; and with
 that switched off, level 8's first frame says what the terminal cannot do."""
 
@@ -8,12 +10,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
-from real_terminal import RealTerminal, XServer, log_in, need, python_with_pyte
+from real_terminal import DISPLAYS, RealTerminal, XServer, log_in, need, python_with_pyte
 
 python_with_pyte()
 need("xterm")
 
-from flows import CHARACTERS_HINT, fly_with_w_held, into_level1, into_level8  # noqa: E402
+from flows import (CHARACTERS_HINT, chord_cases, fly_with_w_held, into_level1,  # noqa: E402
+                   into_level8)
 
 GAME_ENV = {"KINGFISHER_FULL_FRAMES": "1"}
 
@@ -75,6 +78,16 @@ def light_theme_and_story_tap(x, binary):
         assert term.after_exit() == "b''", "the shell got " + term.after_exit()
 
 
+def chords_through_the_x_server(x, binary):
+    with RealTerminal(x, "xterm", binary, env=GAME_ENV) as term:
+        log_in(term)
+        into_level1(term, cut_tap=0.05)
+        failures = chord_cases(term)
+        assert not failures, "\n".join(failures)
+        term.tap("ctrl+c", 0.001)
+        assert term.status() == 130
+
+
 def level8_through_the_x_server(x, binary):
     with RealTerminal(x, "xterm", binary, env=GAME_ENV) as term:
         mileages = fly_with_w_held(term)
@@ -91,10 +104,11 @@ def level8_hint_without_the_x_server(x, binary):
 
 
 def main(binary):
-    with XServer() as x:
+    with XServer(displays=DISPLAYS) as x:
         light_theme_and_story_tap(x, binary)
         level8_through_the_x_server(x, binary)
         level8_hint_without_the_x_server(x, binary)
+        chords_through_the_x_server(x, binary)
     print("xterm: ok")
 
 
