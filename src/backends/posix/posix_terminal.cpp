@@ -22,8 +22,7 @@
 #include "backends/posix/window_size.h"
 #include "backends/posix/x11_keys.h"
 #include "console/platform.h"
-#include "keys/keyboard.h"
-#include "keys/pump.h"
+#include "keys/pumped_terminal.h"
 #include "os/posix/spawn.h"
 #include "os/posix/whole_file.h"
 #include "text/text.h"
@@ -62,7 +61,7 @@ bool is_interrupt(const InputEvent& event) {
            event.key.virtual_key == vk::letter('C') && event.key.action != KeyAction::release;
 }
 
-class PosixTerminal : public Terminal, private keys::Source {
+class PosixTerminal : public keys::PumpedTerminal {
   public:
     explicit PosixTerminal(const Settings& settings)
         : tty_in_(isatty(STDIN_FILENO) == 1),
@@ -116,23 +115,8 @@ class PosixTerminal : public Terminal, private keys::Source {
     void clear() override { frame_.clear(); }
     void show_cursor(bool visible) override { frame_.cursor(visible); }
 
-    void wait_key() override {
-        flush();
-        pump_.wait_key();
-    }
-    bool key_down(int virtual_key) override { return pump_.key_down(virtual_key); }
-    void forget_presses() override { pump_.forget_presses(); }
-    bool keys_exact() override { return pump_.exact(); }
-
     Clock::time_point now() override { return Clock::now(); }
     bool was_away() override { return modes::take_resumed(); }
-
-    // Input is read while sleeping, so that Ctrl+C ends the game at once;
-    // the keys themselves count when the game next looks at them.
-    void sleep_until(Clock::time_point deadline) override {
-        flush();
-        pump_.sleep_until(deadline);
-    }
 
     std::optional<std::string> read_line() override {
         flush();
@@ -206,7 +190,7 @@ class PosixTerminal : public Terminal, private keys::Source {
         }
     }
 
-    void flush() { frame_.flush(modes::take_redraw_request()); }
+    void flush() override { frame_.flush(modes::take_redraw_request()); }
 
     // The start of a line typed before it was asked for goes back into the
     // terminal's own line, which echoes it and lets the player erase it;
@@ -291,8 +275,6 @@ class PosixTerminal : public Terminal, private keys::Source {
     Frame frame_;
     InputReader reader_;
     std::vector<InputEvent> events_;  // parsed, not yet given to the keyboard
-    keys::Keyboard keyboard_{keys::Reports::characters};
-    keys::Pump pump_{*this, keyboard_};
     LineInput typed_{STDIN_FILENO};
     termios saved_{};
     termios raw_{};

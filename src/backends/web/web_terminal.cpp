@@ -14,8 +14,7 @@
 #include "backends/web/page_bridge.h"
 #include "backends/web/page_keys.h"
 #include "console/platform.h"
-#include "keys/keyboard.h"
-#include "keys/pump.h"
+#include "keys/pumped_terminal.h"
 #include "text/text.h"
 
 namespace kf {
@@ -45,7 +44,7 @@ bool same_size(const std::optional<WindowSize>& a, const std::optional<WindowSiz
     return a->columns == b->columns && a->rows == b->rows;
 }
 
-class WebTerminal : public Terminal, private keys::Source {
+class WebTerminal : public keys::PumpedTerminal {
   public:
     explicit WebTerminal(const Settings& settings)
         : frame_([](std::string_view bytes) { web::show(bytes); }, nullptr, false) {
@@ -66,21 +65,8 @@ class WebTerminal : public Terminal, private keys::Source {
 
     // The page reports every key's press and release: the keyboard model
     // is exact, and a key wait keeps its chord window.
-    void wait_key() override {
-        flush();
-        pump_.wait_key();
-    }
-    bool key_down(int virtual_key) override { return pump_.key_down(virtual_key); }
-    void forget_presses() override { pump_.forget_presses(); }
-    bool keys_exact() override { return pump_.exact(); }
-
     Clock::time_point now() override { return Clock::now(); }
     bool was_away() override { return web::take_hidden(); }
-
-    void sleep_until(Clock::time_point deadline) override {
-        flush();
-        pump_.sleep_until(deadline);
-    }
 
     std::optional<std::string> read_line() override {
         flush();
@@ -114,7 +100,7 @@ class WebTerminal : public Terminal, private keys::Source {
   private:
     // After a change of the widget's size the screen is drawn whole (or
     // the notice of the size it needs stands in for it).
-    void flush() { frame_.flush(resized()); }
+    void flush() override { frame_.flush(resized()); }
 
     bool resized() {
         const std::optional<WindowSize> size = widget_size();
@@ -156,8 +142,6 @@ class WebTerminal : public Terminal, private keys::Source {
 
     ansi::Frame frame_;
     std::optional<WindowSize> shown_size_;  // the widget's size at the last look
-    keys::Keyboard keyboard_{keys::Reports::releases, keys::chord_window};
-    keys::Pump pump_{*this, keyboard_};
 };
 
 }  // namespace

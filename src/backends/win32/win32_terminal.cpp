@@ -40,9 +40,10 @@ Win32Terminal::Win32Terminal(HANDLE input, HANDLE output, const Settings& settin
       output_(output),
       window_(GetConsoleWindow()),
       saved_(input, output),
-      view_(saved_.screen(), saved_.measuring_screen()),
-      keyboard_(saved_.input_is_console() ? keys::Reports::releases : keys::Reports::characters,
-                keys::chord_window_from(settings.chord_ms.c_str())) {
+      view_(saved_.screen(), saved_.measuring_screen()) {
+    keyboard_ = keys::Keyboard(
+        saved_.input_is_console() ? keys::Reports::releases : keys::Reports::characters,
+        keys::chord_window_from(settings.chord_ms.c_str()));
     // Neither virtual-terminal input nor line editing: key events come as
     // keys, and Ctrl+C stays the interrupt it is. Changes of the window's
     // size come as events too.
@@ -103,11 +104,6 @@ void Win32Terminal::report_tally() const {
     DWORD written = 0;
     SetFilePointer(tally_file_, 0, nullptr, FILE_BEGIN);
     WriteFile(tally_file_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-}
-
-void Win32Terminal::wait_key() {
-    flush();
-    pump_.wait_key();
 }
 
 bool Win32Terminal::read(std::optional<Clock::time_point> until, keys::Waiting,
@@ -197,11 +193,6 @@ bool Win32Terminal::read_piped_key(std::optional<Clock::time_point> until,
 bool Win32Terminal::was_away() {
     pump_.look();
     return std::exchange(focus_lost_, false);
-}
-
-void Win32Terminal::sleep_until(Clock::time_point deadline) {
-    flush();
-    pump_.sleep_until(deadline);
 }
 
 void Win32Terminal::read_more() {

@@ -16,13 +16,12 @@
 #include "backends/win32/line_reader.h"
 #include "console/settings.h"
 #include "console/terminal.h"
-#include "keys/keyboard.h"
-#include "keys/pump.h"
+#include "keys/pumped_terminal.h"
 #include "os/win32/windows_api.h"
 
 namespace kf::win32 {
 
-class Win32Terminal : public Terminal, private keys::Source {
+class Win32Terminal : public keys::PumpedTerminal {
   public:
     Win32Terminal(HANDLE input, HANDLE output, const Settings& settings = {});
     ~Win32Terminal() override;
@@ -33,14 +32,9 @@ class Win32Terminal : public Terminal, private keys::Source {
     void write(std::string_view text) override { frame_.text(text); }
     void clear() override { frame_.clear(); }
     void show_cursor(bool visible) override { frame_.cursor(visible); }
-    void wait_key() override;
-    bool key_down(int virtual_key) override { return pump_.key_down(virtual_key); }
-    void forget_presses() override { pump_.forget_presses(); }
     // The console's key events tell every release; input that is no console
     // is the characters of a script.
-    bool keys_exact() override { return pump_.exact(); }
     Clock::time_point now() override { return Clock::now(); }
-    void sleep_until(Clock::time_point deadline) override;
     // The console tells when its window loses the focus.
     bool was_away() override;
     std::optional<std::string> read_line() override;
@@ -49,7 +43,7 @@ class Win32Terminal : public Terminal, private keys::Source {
     bool fetch(const std::string& address, const std::string& file) override;
 
   private:
-    void flush();
+    void flush() override;
     void open_tally(const std::string& file);
     void report_tally() const;
     // The keys' source.
@@ -71,8 +65,6 @@ class Win32Terminal : public Terminal, private keys::Source {
     Frame frame_;
     ConsoleView view_;
     LineReader typed_;
-    keys::Keyboard keyboard_;
-    keys::Pump pump_{*this, keyboard_};
     bool focus_lost_ = false;  // since was_away last asked
     bool com_ready_ = false;
     HANDLE tally_file_ = INVALID_HANDLE_VALUE;
