@@ -72,16 +72,17 @@ void Keyboard::feed_character(const KeyEvent& key, Clock::time_point at) {
     const int code = key.virtual_key;
     const bool continues_run = repeats_.key(code, at);
     if (forgotten_run_ != 0) {
-        if (code == forgotten_run_ && continues_run)
-            return;  // the auto-repeat of a forgotten press
+        // The auto-repeat of a key held when the presses were forgotten.
+        if (code == forgotten_run_ && continues_run) return;
         forgotten_run_ = 0;
     }
     const KeyDown down{code, key.ctrl, true};
     if (sampled_) {
         since_sample_.set(bit_of(code));
-        const bool repeat = in_range(code) && held_[bit_of(code)];
-        if (repeat && held_when_forgotten_[bit_of(code)]) return;
-        went_down(down, !repeat, at);
+        KeyEvent event = key;
+        if (in_range(code) && held_[bit_of(code)]) event.action = KeyAction::repeat;
+        if (repeats_a_forgotten_press(event)) return;
+        went_down(down, event.action == KeyAction::press, at);
         return;
     }
     went_down(down, true, at);

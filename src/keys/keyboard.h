@@ -101,10 +101,6 @@ class Keyboard {
     // typed a line or dismissed a notice are no presses for later waits.
     void drop_presses();
 
-    // The auto-repeat's pause and interval, once characters have shown them.
-    std::optional<Millis> repeat_delay() const { return repeats_.delay(); }
-    std::optional<Millis> repeat_interval() const { return repeats_.interval(); }
-
   private:
     void feed_event(const KeyEvent& key, Clock::time_point at);
     void feed_character(const KeyEvent& key, Clock::time_point at);

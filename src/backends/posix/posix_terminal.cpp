@@ -222,13 +222,8 @@ class PosixTerminal : public keys::PumpedTerminal {
             if (reader_.has_partial() && (!timeout || *timeout > InputReader::escape_wait)) {
                 timeout = InputReader::escape_wait;
             }
-            const ReadResult result = reader_.read_some(timeout);
+            if (reader_.read_some(timeout) == ReadResult::interrupted) redraw_if_asked();
             read_once = true;
-            if (result == ReadResult::interrupted) redraw_if_asked();
-            if (result == ReadResult::nothing && until && Clock::now() >= *until) {
-                take_keys(keys);
-                return true;
-            }
         }
     }
 
@@ -242,8 +237,8 @@ class PosixTerminal : public keys::PumpedTerminal {
     // The events of what has been read, stamped now; Ctrl+C ends the game
     // as an interrupt would.
     void take_keys(std::vector<keys::Stamped>& keys) {
-        reader_.take_events(events_, Clock::now());
         const Clock::time_point now = Clock::now();
+        reader_.take_events(events_, now);
         for (const InputEvent& event : events_) {
             if (is_interrupt(event)) throw GameEnd{130};
             if (event.kind == InputKind::key) keys.push_back({event.key, now});

@@ -129,10 +129,12 @@ bool down_now(int virtual_key) {
     return (static_cast<unsigned short>(GetAsyncKeyState(virtual_key)) & 0x8000U) != 0;
 }
 
-DWORD millis_until(std::optional<Clock::time_point> until) {
-    if (!until) return INFINITE;
-    const auto left = std::chrono::ceil<Millis>(*until - Clock::now()).count();
-    return static_cast<DWORD>(std::clamp<long long>(left, 0, INFINITE - 1));
+// The time left until `until`, in whole milliseconds rounded up; none
+// without a time.
+std::optional<Millis> left_until(std::optional<Clock::time_point> until) {
+    if (!until) return std::nullopt;
+    return std::clamp(std::chrono::ceil<Millis>(*until - Clock::now()), Millis(0),
+                      Millis(INFINITE - 1));
 }
 
 }  // namespace
@@ -150,9 +152,7 @@ keys::Sampled Win32Terminal::sample() {
 // or the time is up.
 bool Win32Terminal::read_console_events(std::optional<Clock::time_point> until,
                                         std::vector<keys::Stamped>& keys) {
-    std::optional<Millis> limit;
-    if (until) limit = Millis(millis_until(until));
-    if (!input_waits(input_, limit)) return true;
+    if (!input_waits(input_, left_until(until))) return true;
     INPUT_RECORD events[64];
     DWORD got = 0;
     if (!ReadConsoleInputW(input_, events, 64, &got)) throw GameEnd{0};
@@ -175,7 +175,7 @@ bool Win32Terminal::read_console_events(std::optional<Clock::time_point> until,
 bool Win32Terminal::read_piped_key(std::optional<Clock::time_point> until,
                                    std::vector<keys::Stamped>& keys) {
     if (until) {
-        Sleep(millis_until(until));
+        Sleep(static_cast<DWORD>(left_until(until)->count()));
         return !typed_.exhausted();
     }
     std::optional<char> byte = typed_.byte();
